@@ -70,8 +70,11 @@ Buffer xylophoneNote(int midi, Rng& rng) {
     // Bars are tuned with their second mode on the twelfth (3f); the third
     // mode is not harmonic but dies within a few milliseconds, as the tick of
     // the mallet.
-    addStrike(out, f, {{1.0, 0.75, tau * 0.5}, {1.0, 0.25, tau * 1.6}, {3.0, 0.16, tau * 0.25},
-                       {6.27, 0.06, 0.010}}, length, rng, 0.0008);
+    // The fundamental fades fast, then lingers in the resonator tube: one
+    // partial with two decays (two partials with their own phases would let
+    // the sum's phase drift, and the pitch with it).
+    addDampedSine(out, 0.0, length, f, rng.range(0, kTwoPi), 0.0008, {{0.75, tau * 0.5}, {0.25, tau * 1.6}});
+    addStrike(out, f, {{3.0, 0.16, tau * 0.25}, {6.27, 0.06, 0.010}}, length, rng, 0.0008);
     addKnockNoise(out, rng, 2800.0, 0.9, 0.18, 0.0035);
     fadeOut(out, 0.2);
     return out;

@@ -24,22 +24,19 @@ struct Biquad {
 
 // The two K-weighting stages (a +4 dB shelf above ~1.7 kHz for the head, and a
 // high-pass at 38 Hz), designed for any rate from their analogue prototypes.
+// At 48 kHz these give the standard's published coefficients exactly.
 Biquad headShelf(int rate) {
-    const double gainDb = 3.999843853973347, q = 0.7071752369554196, fc = 1681.974450955533;
-    const double a = std::pow(10.0, gainDb / 40.0);
-    const double w0 = 2.0 * kPi * fc / rate, cw = std::cos(w0), alpha = std::sin(w0) / (2.0 * q);
-    const double sa = 2.0 * std::sqrt(a) * alpha;
-    const double a0 = (a + 1) - (a - 1) * cw + sa;
-    return {a * ((a + 1) + (a - 1) * cw + sa) / a0, -2 * a * ((a - 1) + (a + 1) * cw) / a0,
-            a * ((a + 1) + (a - 1) * cw - sa) / a0, 2 * ((a - 1) - (a + 1) * cw) / a0,
-            ((a + 1) - (a - 1) * cw - sa) / a0};
+    const double vh = std::pow(10.0, 3.999843853973347 / 20.0), vb = std::pow(vh, 0.4996667741545416);
+    const double q = 0.7071752369554196, k = std::tan(kPi * 1681.974450955533 / rate);
+    const double a0 = 1.0 + k / q + k * k;
+    return {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+            2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
 }
 
 Biquad lowCut(int rate) {
-    const double q = 0.5003270373238773, fc = 38.13547087602444;
-    const double w0 = 2.0 * kPi * fc / rate, cw = std::cos(w0), alpha = std::sin(w0) / (2.0 * q);
-    const double a0 = 1 + alpha;
-    return {(1 + cw) / 2 / a0, -(1 + cw) / a0, (1 + cw) / 2 / a0, -2 * cw / a0, (1 - alpha) / a0};
+    const double q = 0.5003270373238773, k = std::tan(kPi * 38.13547087602444 / rate);
+    const double a0 = 1.0 + k / q + k * k;
+    return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
 }
 
 }  // namespace

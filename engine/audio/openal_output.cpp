@@ -107,7 +107,7 @@ void OpenAlOutput::fill(unsigned buffer) {
         return;
     }
     for (size_t i = 0; i < mixBlock_.size(); ++i)
-        pcmBlock_[i] = static_cast<int16_t>(std::lround(std::clamp(mixBlock_[i], -1.0f, 1.0f) * 32767.0f));
+        pcmBlock_[i] = static_cast<int16_t>(std::clamp(std::lround(mixBlock_[i] * 32768.0f), -32768L, 32767L));
     alBufferData(buffer, format_, pcmBlock_.data(), static_cast<ALsizei>(pcmBlock_.size() * sizeof(int16_t)),
                  mixer_.sampleRate());
 }

@@ -181,8 +181,8 @@ Buffer pop(int variant, Rng& rng) {
         case 2: return popBody({820, -0.22, 0.022, 0.30, 2.0, 0.25}, rng);      // tight, falling
         case 3: return popBody({340, 0.20, 0.045, 0.15, 2.3, 0.22}, rng);       // hollow plop
         case 4: {                                                               // double pop
-            Buffer out = popBody({600, 0.30, 0.020, 0.25}, rng);
-            addAt(out, popBody({700, 0.30, 0.018, 0.22}, rng), 0.055, 0.7);
+            Buffer out = popBody({560, 0.30, 0.020, 0.25}, rng);
+            addAt(out, popBody({660, 0.30, 0.018, 0.22}, rng), 0.09, 0.7);
             return out;
         }
         case 5: return popBody({1150, 0.15, 0.016, 0.45, 2.0, 0.2}, rng);       // bright snap

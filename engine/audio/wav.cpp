@@ -90,7 +90,9 @@ void WavWriter::write(std::span<const float> samples) {
     scratch_.resize(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
         const float s = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
-        scratch_[i] = static_cast<int16_t>(std::lround(s * 32767.0f));
+        // The same scale the reader divides by, so a round trip is within half
+        // a step (one step at +1.0, which 16 bits cannot hold).
+        scratch_[i] = static_cast<int16_t>(std::clamp(std::lround(s * 32768.0f), -32768L, 32767L));
     }
     static_assert(std::endian::native == std::endian::little, "WAV samples are written as they lie in memory");
     if (std::fwrite(scratch_.data(), sizeof(int16_t), scratch_.size(), file_) != scratch_.size()) fail("write failed");
