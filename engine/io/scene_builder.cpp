@@ -304,8 +304,13 @@ struct SceneBuilder::Build {
         ctx.path = prefab.jsonPath;
         Object* root = buildObject(object, parent);
         templateStack.pop_back();
-        resolveFixups(firstFixup, [root](const std::string& ref, bool* ambiguous) {
-            return findByPath({root}, ref, ambiguous);
+        // Paths inside a template start with its authored name, whatever the
+        // instance is called.
+        const std::string authored = prefab.object.value("name", prefab.name);
+        resolveFixups(firstFixup, [root, authored](const std::string& ref, bool* ambiguous) {
+            std::string path = ref;
+            if (path == authored || path.rfind(authored + "/", 0) == 0) path = root->name() + path.substr(authored.size());
+            return findByPath({root}, path, ambiguous);
         });
         ctx.file = savedFile;
         ctx.path = savedPath;

@@ -13,6 +13,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     eo.width = options_.width;
     eo.height = options_.height;
     eo.seed = options_.seed;
+    eo.scenesDir = options_.scenesDir;
     eo.keepEvents = true;
     eo.echoLog = false;
     Services s = Services::recording();
@@ -21,6 +22,11 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
         else s.prefs->setString(k, std::get<std::string>(v));
     }
     engine_ = std::make_unique<Engine>(eo, std::move(s));
+    engine_->setFrameStartHook([this] {
+        auto due = std::move(pending_);
+        pending_.clear();
+        for (auto& e : due) applyTraceEvent(*engine_, e);
+    });
 }
 
 std::unique_ptr<Harness> Harness::scene(const std::string& name, HarnessOptions options) {
@@ -56,7 +62,7 @@ void Harness::frames(int n) {
 
 void Harness::act(TraceEvent e) {
     e.jsonPath = "/harness";
-    applyTraceEvent(*engine_, e);
+    pending_.push_back(std::move(e));
 }
 
 namespace {

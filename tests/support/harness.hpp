@@ -20,6 +20,7 @@ struct HarnessOptions {
     float dt = 1.0f / 60.0f;
     int width = 1080, height = 1920;
     std::uint64_t seed = 1;
+    std::string scenesDir;  // empty: the project's scenes/
     // Prefs the run starts with (the store is in memory).
     std::vector<std::pair<std::string, PrefsStore::Value>> prefs;
 };
@@ -40,7 +41,7 @@ public:
     void frames(int n = 1);
     float dt() const { return options_.dt; }
 
-    // Actions, applied at the start of the next frame (as a trace does).
+    // Actions, carried out at the start of the next frame, as a trace's are.
     void fingerDown(int id, Vec2 p);
     void fingerDown(int id, const std::string& objectPath);
     void fingerMove(int id, Vec2 p);
@@ -77,6 +78,7 @@ public:
 
 private:
     void act(TraceEvent e);
+    std::vector<TraceEvent> pending_;
     HarnessOptions options_;
     std::unique_ptr<Engine> engine_;
 };
