@@ -54,4 +54,8 @@ protected:
 // Parses the file form; throws LoadError(file, json path, fault) on anything else.
 std::map<std::string, PrefsStore::Value> parsePrefsJson(const std::string& text, const std::string& file);
 
+// The file form of `values`, as the file store writes it (keys in order, one
+// per line). Text that is not valid UTF-8 is written with U+FFFD in its place.
+std::string formatPrefsJson(const std::map<std::string, PrefsStore::Value>& values);
+
 }  // namespace fb
