@@ -94,7 +94,8 @@ std::map<std::string, PrefsStore::Value> parsePrefsJson(const std::string& text,
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // parse_error for bad syntax, out_of_range for a number like 1e999.
         // Drop the library's "[json.exception.parse_error.101] " tag; keep where and why.
         std::string what = e.what();
         auto tagEnd = what.find("] ");

@@ -222,6 +222,7 @@ TEST(PrefsFile, CorruptFileIsSetAsideWithALogLineAndTheStoreStartsEmpty) {
         {"just past int max", R"({"a": 2147483648})"},
         {"just past int min", R"({"a": -2147483649})"},
         {"beyond 64 bits", R"({"a": 123456789012345678901234567890})"},
+        {"beyond double", R"({"a": 1e999})"},
         {"boolean value", R"({"a": true})"},
         {"null value", R"({"a": null})"},
         {"trailing junk", R"({"a": 1} {"b": 2})"},
@@ -291,6 +292,7 @@ TEST(ParsePrefsJson, NamesTheFileThePathAndTheFault) {
         {R"([{"a": 1}])", "", "expected an object of ints and strings, found an array"},
         {R"({"a": 1)", "", "parse error"},
         {"", "", "parse error"},
+        {R"({"a": -1e400})", "", "number overflow"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
