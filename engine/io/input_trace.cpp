@@ -210,7 +210,9 @@ void TracePlayer::feed(Engine& engine, std::uint64_t frame, double time) {
     while (next_ < order_.size() && applied_[order_[next_]]) ++next_;
 }
 
-void TracePlayer::apply(Engine& engine, const TraceEvent& e) {
+void TracePlayer::apply(Engine& engine, const TraceEvent& e) { applyTraceEvent(engine, e, trace_.file); }
+
+void applyTraceEvent(Engine& engine, const TraceEvent& e, const std::string& file) {
     const std::string where = e.jsonPath;
     try {
         Input& in = engine.input();
@@ -273,7 +275,7 @@ void TracePlayer::apply(Engine& engine, const TraceEvent& e) {
             }
         }
     } catch (const std::string& fault) {
-        throw LoadError(trace_.file, where, fault);
+        throw LoadError(file, where, fault);
     }
 }
 
