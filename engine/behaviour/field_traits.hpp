@@ -178,8 +178,9 @@ struct FieldTraits<Ref<T>> {
         if constexpr (std::is_same_v<T, Object>) {
             ctx.deferRef(body, [target](Object* o) { target->reset(o); });
         } else {
-            auto [path, index] = splitComponentIndex(body, ctx);
-            ctx.deferRef(path, [target, index](Object* o) {
+            const auto split = splitComponentIndex(body, ctx);
+            const int index = split.second;
+            ctx.deferRef(split.first, [target, index](Object* o) {
                 auto all = o->getAll<T>();
                 if (index >= static_cast<int>(all.size()))
                     throw std::string("object \"" + o->path() + "\" has no such component (" +

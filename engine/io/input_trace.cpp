@@ -36,9 +36,11 @@ struct Parser {
         return j[key].get<std::string>();
     }
     void keys(const json& j, std::initializer_list<const char*> allowed, const std::string& path) const {
-        for (auto& [k, v] : j.items())
+        for (auto& item : j.items()) {
+            const std::string& k = item.key();
             if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }))
                 fail(path + "/" + k, "unknown key \"" + k + "\"");
+        }
     }
 
     // A finger action: {"id": N, "x": …, "y": …} or {"id": N, "object": "Path"}.

@@ -85,7 +85,9 @@ Vec3 readVec3(const json& j, ReadContext& ctx) {
 
 // Checks that an object has only the keys it may have.
 void checkKeys(const json& j, std::initializer_list<const char*> allowed, ReadContext& ctx, const char* what) {
-    for (auto& [k, v] : j.items()) {
+    for (auto& item : j.items()) {
+        const std::string& k = item.key();
+        auto& v = item.value();
         bool ok = false;
         for (const char* a : allowed) ok = ok || k == a;
         if (!ok) ctx.at(escapePointer(k), [&] { ctx.fail(std::string("unknown key \"") + k + "\" in " + what); });
@@ -240,7 +242,9 @@ struct SceneBuilder::Build {
                 if (r.contains("vary")) ctx.at("vary", [&] {
                     const json& v = r["vary"];
                     if (!v.is_object()) ctx.fail("expected {\"/json/pointer\": [values…]}");
-                    for (auto& [ptr, values] : v.items()) {
+                    for (auto& item : v.items()) {
+                        const std::string& ptr = item.key();
+                        auto& values = item.value();
                         ctx.at(escapePointer(ptr), [&] {
                             if (!values.is_array() || values.empty()) ctx.fail("expected a non-empty array of values");
                             json::json_pointer p;
@@ -386,7 +390,9 @@ struct SceneBuilder::Build {
                                                                   : "a component; list it under \"components\""));
             });
         std::shared_ptr<Component> c = info->create();
-        for (auto& [key, value] : j.items()) {
+        for (auto& item : j.items()) {
+            const std::string& key = item.key();
+            auto& value = item.value();
             if (key == "type") continue;
             ctx.at(escapePointer(key), [&] {
                 if (key == "enabled") {
@@ -448,7 +454,9 @@ std::unique_ptr<Scene> SceneBuilder::buildScene(const json& doc, const std::stri
     Build b(engine_, *scene, templates_);
     b.ctx.file = file;
     if (!doc.is_object()) b.ctx.fail("a scene file holds a JSON object with \"objects\"");
-    for (auto& [key, value] : doc.items()) {
+    for (auto& item : doc.items()) {
+        const std::string& key = item.key();
+        auto& value = item.value();
         if (key == "objects" || key == "templates") continue;
         auto it = sceneSettings().find(key);
         b.ctx.at(escapePointer(key), [&] {
@@ -461,7 +469,9 @@ std::unique_ptr<Scene> SceneBuilder::buildScene(const json& doc, const std::stri
         b.ctx.at("templates", [&] {
             const json& t = doc["templates"];
             if (!t.is_object()) b.ctx.fail("expected {\"name\": {object…}}");
-            for (auto& [tname, tobj] : t.items()) {
+            for (auto& item : t.items()) {
+                const std::string& tname = item.key();
+                auto& tobj = item.value();
                 auto p = std::make_shared<Prefab>();
                 p->name = tname;
                 p->file = file;
