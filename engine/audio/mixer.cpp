@@ -182,7 +182,8 @@ double Mixer::position(VoiceId id) const {
 }
 
 int Mixer::busyVoices() const {
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.state != State::Free; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.state != State::Free; }));
 }
 
 void Mixer::mixVoice(Voice& v, float* out, int frames) {

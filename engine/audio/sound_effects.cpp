@@ -402,8 +402,10 @@ Buffer scrubLoop(Rng& rng) {
     const double loop = 2.0, length = loop + kLoopCrossfade;
     const double strokes = 3.0;  // back-and-forth per second; six fit the loop exactly
     Buffer out;
-    addNoise(out, rng, 0.0, length, Filter::Band, [&](double t) { return 1500.0 + 700.0 * std::cos(kTwoPi * strokes * t); },
-             1.0, [&](double t) { return 0.35 + 0.65 * std::pow(std::fabs(std::sin(kPi * strokes * t)), 0.8); });
+    // Brighter one way than the other, loudest mid-stroke.
+    addNoise(out, rng, 0.0, length, Filter::Band,
+             [&](double t) { return 1500.0 + 700.0 * std::cos(kTwoPi * strokes * t); }, 1.0,
+             [&](double t) { return 0.35 + 0.65 * std::pow(std::fabs(std::sin(kPi * strokes * t)), 0.8); });
     Buffer foam = filtered(impulses(rng, length, [](double) { return 200.0; }), Filter::Band, 5000.0, 1.5, 0.2);
     addAt(out, foam, 0.0);
     closeLoop(out, frames(loop));
@@ -453,7 +455,9 @@ Buffer blade(Rng& rng) {
     const double length = 0.6;
     Buffer out;
     addNoise(out, rng, 0.0, length, Filter::Band,
-             [](double t) { return t < 0.25 ? 1800.0 + 3700.0 * t / 0.25 : 5500.0 - 2500.0 * smoothStep(t, 0.25, 0.55); },
+             [](double t) {
+                 return t < 0.25 ? 1800.0 + 3700.0 * t / 0.25 : 5500.0 - 2500.0 * smoothStep(t, 0.25, 0.55);
+             },
              2.2, [&](double t) { return hump(t, 0.22, 0.55); });
     // The ring of the steel comes up as the swish passes.
     Buffer ring;
@@ -495,7 +499,10 @@ Buffer hammer(Rng& rng) {
 
 Buffer boing(Rng& rng) {
     const double length = 1.0;
-    auto f = [](double t) { return 210.0 * (1.0 + 0.55 * expDecay(t, 0.25) * std::sin(kTwoPi * 11.0 * t)) * (1.0 + 0.15 * t); };
+    // The spring wobbles eleven times a second, settling as it rises a little.
+    auto f = [](double t) {
+        return 210.0 * (1.0 + 0.55 * expDecay(t, 0.25) * std::sin(kTwoPi * 11.0 * t)) * (1.0 + 0.15 * t);
+    };
     Buffer out;
     const double amps[] = {1.0, 0.35, 0.15};
     for (int n = 1; n <= 3; ++n) {
@@ -529,7 +536,9 @@ Buffer rollLoop(Rng& rng) {
     const double loop = 2.0, length = loop + kLoopCrossfade;
     Buffer out;
     // The ball's seam comes round four times a second; the loop holds eight turns.
-    auto bump = [](double t) { return 1.0 + 0.35 * std::sin(kTwoPi * 4.0 * t) + 0.15 * std::sin(kTwoPi * 8.0 * t + 1.0); };
+    auto bump = [](double t) {
+        return 1.0 + 0.35 * std::sin(kTwoPi * 4.0 * t) + 0.15 * std::sin(kTwoPi * 8.0 * t + 1.0);
+    };
     Svf low1(260.0, 0.7), low2(260.0, 0.7);
     out.resize(frames(length), 0.0f);
     for (size_t i = 0; i < out.size(); ++i) {
@@ -578,7 +587,9 @@ Buffer cry(Rng& rng) {
              [](double t) { return 0.75 * hump(t, 0.04, 0.18); }, oo, rng);
     addBreath(out, rng, 0.48, 0.07, 0.06, 1500.0);
     addVoice(out, 0.56, 0.6,
-             [](double t) { return (620.0 - 190.0 * smoothStep(t, 0.0, 0.6)) * (1.0 + 0.03 * std::sin(kTwoPi * 6.5 * t)); },
+             [](double t) {
+                 return (620.0 - 190.0 * smoothStep(t, 0.0, 0.6)) * (1.0 + 0.03 * std::sin(kTwoPi * 6.5 * t));
+             },
              [](double t) { return hump(t, 0.08, 0.6) * (1.0 + 0.2 * std::sin(kTwoPi * 6.5 * t + 1.0)); }, oo, rng);
     padTo(out, 1.22);
     return out;

@@ -61,7 +61,8 @@ std::string chunkName(const uint8_t* p) {
 
 WavWriter::WavWriter(std::string path, int channels, int sampleRate)
     : path_(std::move(path)), tempPath_(path_ + ".part"), channels_(channels), sampleRate_(sampleRate) {
-    if (channels_ < 1 || channels_ > 2) throw std::invalid_argument("WAV writer: 1 or 2 channels, got " + std::to_string(channels_));
+    if (channels_ < 1 || channels_ > 2)
+        throw std::invalid_argument("WAV writer: 1 or 2 channels, got " + std::to_string(channels_));
     if (sampleRate_ <= 0) throw std::invalid_argument("WAV writer: sample rate must be positive");
     file_ = std::fopen(tempPath_.c_str(), "wb");
     if (!file_) throw std::runtime_error(path_ + ": cannot write WAV file: " + std::strerror(errno));
@@ -104,7 +105,8 @@ void WavWriter::finish() {
     uint8_t h[44];
     header(h, channels_, sampleRate_, static_cast<uint64_t>(frames_) * channels_ * 2);
     errno = 0;
-    if (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(h, 1, sizeof h, file_) != sizeof h) fail("header write failed");
+    if (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(h, 1, sizeof h, file_) != sizeof h)
+        fail("header write failed");
     if (std::fclose(file_) != 0) {
         file_ = nullptr;
         std::remove(tempPath_.c_str());
@@ -154,7 +156,8 @@ WavData parseWav(std::span<const uint8_t> bytes, const std::string& fileName) {
             blockAlign = getU16(body + 12);
             bits = getU16(body + 14);
             if (tag == kFormatExtensible) {
-                if (size < 40) throw fault("extensible 'fmt ' chunk too short (" + std::to_string(size) + " bytes, need 40)");
+                if (size < 40)
+                    throw fault("extensible 'fmt ' chunk too short (" + std::to_string(size) + " bytes, need 40)");
                 tag = getU16(body + 24);  // the sub-format GUID starts with the plain format tag
             }
             haveFormat = true;
@@ -209,7 +212,9 @@ WavData parseWav(std::span<const uint8_t> bytes, const std::string& fileName) {
         } else if (bits == 16) {
             v = static_cast<int16_t>(getU16(p)) / 32768.0f;
         } else if (bits == 24) {
-            const int32_t s = static_cast<int32_t>((p[0] << 8) | (p[1] << 16) | (static_cast<uint32_t>(p[2]) << 24)) >> 8;
+            // Assembled in the top three bytes, so the shift back down carries the sign.
+            const uint32_t top = (uint32_t(p[0]) << 8) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 24);
+            const int32_t s = static_cast<int32_t>(top) >> 8;
             v = static_cast<float>(s / 8388608.0);
         } else {
             v = static_cast<float>(static_cast<int32_t>(getU32(p)) / 2147483648.0);

@@ -169,7 +169,8 @@ TEST(ClipSet, PopsAreDistinctFromEachOther) {
             const double centroidRatio = std::max(ca, cb) / std::min(ca, cb);
             const double lengthRatio = std::max(la, lb) / std::min(la, lb);
             EXPECT_TRUE(centroidRatio > 1.1 || lengthRatio > 1.2)
-                << pops[a] << " (" << ca << " Hz, " << la << " s) vs " << pops[b] << " (" << cb << " Hz, " << lb << " s)";
+                << pops[a] << " (" << ca << " Hz, " << la << " s) vs " << pops[b] << " (" << cb << " Hz, " << lb
+                << " s)";
         }
     }
 }

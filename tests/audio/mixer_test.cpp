@@ -109,7 +109,8 @@ TEST(Mixer, PauseKeepsThePositionAndResumesFromIt) {
     EXPECT_TRUE(m.paused(id));
     EXPECT_DOUBLE_EQ(m.position(id), 1000.0 / kRate);
     const auto fadeOut = render(m, 5000);
-    for (size_t i = 2 * 400; i < fadeOut.size(); ++i) ASSERT_EQ(fadeOut[i], 0.0f) << "silent once the pause ramp is over";
+    // Silent once the pause ramp is over.
+    for (size_t i = 2 * 400; i < fadeOut.size(); ++i) ASSERT_EQ(fadeOut[i], 0.0f) << i;
     EXPECT_DOUBLE_EQ(m.position(id), 1000.0 / kRate);
     EXPECT_EQ(m.busyVoices(), 1) << "a paused voice keeps its slot";
 

@@ -44,7 +44,8 @@ TEST_F(WavFiles, MonoAndStereoSurviveARoundTrip) {
         EXPECT_EQ(back.sampleRate, 48000);
         EXPECT_EQ(back.frames(), 2000u / channels);
         ASSERT_EQ(back.samples.size(), samples.size());
-        for (size_t i = 0; i < samples.size(); ++i) ASSERT_NEAR(back.samples[i], samples[i], 1.0 / 32768) << i;  // +1.0 itself lands one step short
+        // Within one step: +1.0 itself lands one step short.
+        for (size_t i = 0; i < samples.size(); ++i) ASSERT_NEAR(back.samples[i], samples[i], 1.0 / 32768) << i;
         EXPECT_EQ(fs::file_size(p), 44u + 2 * samples.size());
     }
 }
@@ -160,7 +161,8 @@ TEST(WavRead, ReadsEightBitSixteenBitTwentyFourBitAndFloat) {
     }
     {
         // -0.5 and +0.25 in 24-bit little-endian two's complement.
-        const WavData d = parseWav(WavBytes::make(1, 1, 48000, 24, {0x00, 0x00, 0xC0, 0x00, 0x00, 0x20}, true).b, "s24.wav");
+        const auto bytes = WavBytes::make(1, 1, 48000, 24, {0x00, 0x00, 0xC0, 0x00, 0x00, 0x20}, true).b;
+        const WavData d = parseWav(bytes, "s24.wav");
         ASSERT_EQ(d.samples.size(), 2u);
         EXPECT_FLOAT_EQ(d.samples[0], -0.5f);
         EXPECT_FLOAT_EQ(d.samples[1], 0.25f);
