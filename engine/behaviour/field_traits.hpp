@@ -45,10 +45,12 @@ public:
     // Runs fn with path extended by "/" + key.
     template <class F>
     void at(const std::string& key, F&& fn) {
-        const std::string saved = path;
-        path += "/" + key;
+        // An error leaves the path where it happened; the build is over then anyway.
+        const std::size_t length = path.size();
+        path += '/';
+        path += key;
         fn();
-        path = saved;
+        path.resize(length);
     }
 
     std::vector<Fixup> fixups;

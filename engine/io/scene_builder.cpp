@@ -87,7 +87,6 @@ Vec3 readVec3(const json& j, ReadContext& ctx) {
 void checkKeys(const json& j, std::initializer_list<const char*> allowed, ReadContext& ctx, const char* what) {
     for (auto& item : j.items()) {
         const std::string& k = item.key();
-        auto& v = item.value();
         bool ok = false;
         for (const char* a : allowed) ok = ok || k == a;
         if (!ok) ctx.at(escapePointer(k), [&] { ctx.fail(std::string("unknown key \"") + k + "\" in " + what); });

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/services/temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace fb {
 namespace {
@@ -154,7 +154,7 @@ TEST(DesktopLinks, PassTheAddressAsOneArgumentToTheSystemOpener) {
                                 seen + "'\n");
     ASSERT_EQ(chmod(opener.c_str(), 0755), 0);
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (dir.path().string() + ":" + oldPath).c_str(), 1);  // each test runs in its own process
+    setenv("PATH", (dir.path() + ":" + oldPath).c_str(), 1);  // each test runs in its own process
 
     auto backend = makeDesktopLinks();
     const std::string url = "https://example.com/ok?a=1&b=2#x";

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/prefs.hpp"
-#include "tests/services/temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace fb {
 namespace {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/error.hpp"
-#include "tests/services/temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace fb {
 namespace {
@@ -328,7 +328,7 @@ TEST(PrefsStore, DefaultPathIsInTheUsersDataDirectory) {
     TempDir dir;
     setenv("XDG_DATA_HOME", dir.path().c_str(), 1);  // each test runs in its own process
     const std::string path = PrefsStore::defaultPath();
-    EXPECT_EQ(fs::path(path), dir.path() / "fidgetbox" / "fidgetbox" / "prefs.json");
+    EXPECT_EQ(fs::path(path), fs::path(dir.path()) / "fidgetbox" / "fidgetbox" / "prefs.json");
     EXPECT_TRUE(fs::is_directory(fs::path(path).parent_path()));
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// A scratch directory for a test, removed afterwards.
+// A fresh directory per test, removed afterwards, for the tests that touch files.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace fb::test {
@@ -10,9 +12,9 @@ namespace fb::test {
 class TempDir {
 public:
     TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("fidgetbox-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
+        std::string pattern = (std::filesystem::temp_directory_path() / "fidgetbox-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
     }
     ~TempDir() {
         std::error_code ec;
@@ -34,5 +36,17 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
 
 }  // namespace fb::test
