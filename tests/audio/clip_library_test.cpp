@@ -2,35 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
+#include <algorithm>
 
 #include "engine/audio/wav.hpp"
 #include "engine/core/error.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace fb {
 namespace {
 
-namespace fs = std::filesystem;
-
 class ClipLibraryFiles : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("fidget_cliplib_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string writeTone(const std::string& file, float level, size_t frames = 100) {
-        const std::string path = (dir / file).string();
+        const std::string path = dir.file(file);
         writeWav(path, std::vector<float>(frames, level), 1, 22050);
         return path;
     }
 
-    fs::path dir;
+    test::TempDir dir;
     ClipLibrary lib;
 };
 
@@ -57,7 +46,7 @@ TEST_F(ClipLibraryFiles, AnAuthoredFileReplacesTheSynthesizedClipOfItsName) {
     writeTone("click.wav", 0.25f);
     writeTone("door_creak.wav", -0.5f);
     writeTone("notes.txt", 0.0f);  // not a .wav: ignored
-    EXPECT_EQ(lib.addSearchDir(dir.string()), 2);
+    EXPECT_EQ(lib.addSearchDir(dir.path()), 2);
 
     const AudioClip* file = lib.findClip("click");
     ASSERT_NE(file, nullptr);
@@ -85,10 +74,9 @@ TEST_F(ClipLibraryFiles, ReRegisteringANameKeepsTheOldClipAlive) {
 }
 
 TEST_F(ClipLibraryFiles, AMalformedFileIsALoadErrorNamingIt) {
-    const std::string bad = (dir / "broken.wav").string();
-    std::ofstream(bad) << "RIFF....WAVEjunk";
+    const std::string bad = dir.write("broken.wav", "RIFF....WAVEjunk");
     try {
-        lib.addSearchDir(dir.string());
+        lib.addSearchDir(dir.path());
         FAIL() << "expected a LoadError";
     } catch (const LoadError& e) {
         EXPECT_EQ(e.file(), bad);
@@ -97,7 +85,7 @@ TEST_F(ClipLibraryFiles, AMalformedFileIsALoadErrorNamingIt) {
 }
 
 TEST_F(ClipLibraryFiles, AMissingDirectoryAddsNothing) {
-    EXPECT_EQ(lib.addSearchDir((dir / "nope").string()), 0);
+    EXPECT_EQ(lib.addSearchDir(dir.file("nope")), 0);
     EXPECT_EQ(lib.clipNames(), ClipLibrary().clipNames());
 }
 

@@ -7,9 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "engine/core/error.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace fb {
 namespace {
@@ -18,14 +17,8 @@ namespace fs = std::filesystem;
 
 class WavFiles : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("fidget_wav_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-    fs::path dir;
+    std::string path(const std::string& name) const { return dir.file(name); }
+    test::TempDir dir;
 };
 
 std::vector<float> ramp(size_t n) {
@@ -65,7 +58,7 @@ TEST_F(WavFiles, WritingLeavesNoPartialFileBehind) {
         WavWriter abandoned(path("never.wav"), 1, 44100);
         abandoned.write(std::vector<float>(10, 0.1f));
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "only out.wav";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "only out.wav";
 }
 
 TEST_F(WavFiles, OutOfRangeSamplesAreClampedNotWrapped) {
