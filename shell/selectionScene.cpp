@@ -1,6 +1,7 @@
 #include "shell/selectionScene.hpp"
 
 #include "engine/io/scene_loader.hpp"
+#include "engine/services/adverts.hpp"
 #include "engine/services/prefs.hpp"
 #include "engine/tween/tween.hpp"
 
