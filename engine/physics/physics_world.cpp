@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 #include <nlohmann/json.hpp>
 
@@ -123,6 +124,10 @@ struct PairFilter : btOverlapFilterCallback {
 struct RayCallback : btCollisionWorld::RayResultCallback {
     Collider* collider = nullptr;
     btVector3 normal{0, 0, 0};
+
+    // Bullet's default ray test against convex shapes stops up to a centimetre
+    // short on a slanted ray; the GJK cast lands on the surface.
+    RayCallback() { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
 
     bool needsCollision(btBroadphaseProxy* p) const override {
         const Proxy* px = proxyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
@@ -520,8 +525,9 @@ void PhysicsWorld::Impl::rebuild(RigidBody& b) {
     putIn(p);
     if (p.dynamic) {
         if (!b.useGravity()) o.setGravity(btVector3(0, 0, 0));
-        o.setLinearVelocity(toBt(b.velocity_));
-        o.setAngularVelocity(toBt(b.angularVelocity_));
+        // A frozen axis takes no velocity either.
+        o.setLinearVelocity(toBt(b.velocity_) * o.getLinearFactor());
+        o.setAngularVelocity(toBt(b.angularVelocity_) * o.getAngularFactor());
     }
 }
 
@@ -575,10 +581,11 @@ void PhysicsWorld::Impl::applyForces() {
 }
 
 void PhysicsWorld::Impl::snapshotVelocities() {
-    // Bullet has just worked out the kinematic velocities; nothing has been solved yet.
-    auto& moving = world.getNonStaticRigidBodies();
-    for (int i = 0; i < moving.size(); ++i)
-        if (Proxy* p = proxyOf(moving[i])) p->velocityBeforeStep = moving[i]->getLinearVelocity();
+    // Bullet has just worked out the kinematic velocities from their moves;
+    // nothing has been solved yet. (Kinematic bodies, mass 0, count as static
+    // to Bullet's own lists, so the world's lists are walked instead.)
+    for (Proxy* p : followers) p->velocityBeforeStep = p->object->getLinearVelocity();
+    for (Proxy* p : dynamics) p->velocityBeforeStep = p->object->getLinearVelocity();
 }
 
 void PhysicsWorld::Impl::writeBack() {

@@ -98,7 +98,7 @@ Vec3 RigidBody::velocity() const {
 void RigidBody::setVelocity(const Vec3& v) {
     velocity_ = v;
     if (btRigidBody* b = simulated(*link_)) {
-        b->setLinearVelocity(toBt(v));
+        b->setLinearVelocity(toBt(v) * b->getLinearFactor());
         b->activate();
     }
 }
@@ -111,7 +111,7 @@ Vec3 RigidBody::angularVelocity() const {
 void RigidBody::setAngularVelocity(const Vec3& w) {
     angularVelocity_ = w;
     if (btRigidBody* b = simulated(*link_)) {
-        b->setAngularVelocity(toBt(w));
+        b->setAngularVelocity(toBt(w) * b->getAngularFactor());
         b->activate();
     }
 }
