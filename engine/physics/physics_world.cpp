@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/contact_tracker.hpp"
 #include "engine/physics/physics_links.hpp"
+#include "engine/physics/ray_shapes.hpp"
 #include "engine/physics/rigid_body.hpp"
 
 namespace fb {
@@ -120,32 +122,141 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
-// The closest hit on a collider that rays may see.
-struct RayCallback : btCollisionWorld::RayResultCallback {
+// Gathers the closest hit on a collider that rays may see. The broadphase
+// trees are walked nearer child first, and anything beyond the closest hit so
+// far is cut off. Boxes, spheres and capsules are tested exactly; other shapes
+// (hulls, meshes) by Bullet's GJK cast.
+struct RayCandidates {
+    btVector3 from, direction, inverse;
+    unsigned signs[3];
+    btScalar best;
     Collider* collider = nullptr;
+    const Proxy* proxy = nullptr;
     btVector3 normal{0, 0, 0};
 
-    // Bullet's default ray test against convex shapes stops up to a centimetre
-    // short on a slanted ray; the GJK cast lands on the surface.
-    RayCallback() { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
-
-    bool needsCollision(btBroadphaseProxy* p) const override {
-        const Proxy* px = proxyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
-        return px && px->raycastable;
+    RayCandidates(const btVector3& f, const btVector3& d, btScalar maxDistance) : from(f), direction(d), best(maxDistance) {
+        for (int k = 0; k < 3; ++k) {
+            inverse[k] = d[k] == 0 ? BT_LARGE_FLOAT : 1 / d[k];
+            signs[k] = inverse[k] < 0;
+        }
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const Proxy* px = proxyOf(r.m_collisionObject);
-        // On a compound, Bullet reports the child's index (and part -1).
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = px ? px->colliderAt(child) : nullptr;
-        if (!c || !c->raycastTarget() || c->object().destroyPending() || r.m_hitFraction >= m_closestHitFraction)
-            return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        collider = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
+
+    // Whether the ray enters the node's bounds before the closest hit so far.
+    bool enters(const btDbvtNode& n, btScalar& at) const {
+        const btVector3 bounds[2] = {n.volume.Mins(), n.volume.Maxs()};
+        return btRayAabb2(from, inverse, signs, bounds, at, 0, best);
+    }
+
+    struct Pending {
+        const btDbvtNode* node;
+        btScalar enteredAt;
+    };
+
+    void walk(const btDbvtNode* root, std::vector<Pending>& spill) {
+        btScalar at;
+        if (!root || !enters(*root, at)) return;
+        // A balanced tree of the scene's objects is far shallower than the
+        // inline stack; a lopsided one spills into the vector.
+        Pending inlineStack[64];
+        std::size_t depth = 0;
+        spill.clear();
+        auto push = [&](const btDbvtNode* n, btScalar t) {
+            if (depth < std::size(inlineStack)) inlineStack[depth++] = {n, t};
+            else spill.push_back({n, t});
+        };
+        push(root, at);
+        while (depth > 0 || !spill.empty()) {
+            Pending p;
+            if (!spill.empty()) {
+                p = spill.back();
+                spill.pop_back();
+            } else {
+                p = inlineStack[--depth];
+            }
+            // The closest hit may have come nearer since the node was pushed.
+            if (p.enteredAt >= best) continue;
+            const btDbvtNode* n = p.node;
+            if (n->isleaf()) {
+                visit(*static_cast<const btCollisionObject*>(static_cast<btBroadphaseProxy*>(n->data)->m_clientObject));
+                continue;
+            }
+            btScalar ta, tb;
+            const bool a = enters(*n->childs[0], ta), b = enters(*n->childs[1], tb);
+            if (a && b) {
+                // The nearer one on top, to be walked first.
+                if (ta < tb) {
+                    push(n->childs[1], tb);
+                    push(n->childs[0], ta);
+                } else {
+                    push(n->childs[0], ta);
+                    push(n->childs[1], tb);
+                }
+            } else if (a) {
+                push(n->childs[0], ta);
+            } else if (b) {
+                push(n->childs[1], tb);
+            }
+        }
+    }
+
+    void visit(const btCollisionObject& o) {
+        const Proxy* p = proxyOf(&o);
+        if (!p || !p->raycastable) return;
+        if (p->kind == Proxy::Kind::Single) {
+            consider(*p, *p->collider, *o.getCollisionShape(), o.getWorldTransform());
+            return;
+        }
+        const btCompoundShape& compound = *p->compound;
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            consider(*p, *p->children[static_cast<std::size_t>(i)], *compound.getChildShape(i),
+                     o.getWorldTransform() * compound.getChildTransform(i));
+    }
+
+    void consider(const Proxy& p, Collider& c, const btCollisionShape& shape, const btTransform& pose) {
+        if (!c.raycastTarget() || c.object().destroyPending()) return;
+        RayShapeHit hit;
+        switch (rayTestShape(shape, pose, from, direction, best, hit)) {
+        case RayShapeResult::Miss: return;
+        case RayShapeResult::Hit: break;
+        case RayShapeResult::Unsupported:
+            if (!castAt(p, shape, pose, hit)) return;
+            break;
+        }
+        if (hit.distance >= best) return;
+        best = hit.distance;
+        collider = &c;
+        proxy = &p;
+        normal = hit.normal;
+    }
+
+    // Bullet's own cast, for the shapes without a closed form.
+    bool castAt(const Proxy& p, const btCollisionShape& shape, const btTransform& pose, RayShapeHit& hit) const {
+        struct Closest : btCollisionWorld::RayResultCallback {
+            btTransform pose;
+            btVector3 normal{0, 0, 0};
+            // The default cast stops up to a centimetre short on a slanted surface.
+            Closest() { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+            btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+                if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+                m_closestHitFraction = r.m_hitFraction;
+                m_collisionObject = r.m_collisionObject;
+                normal = normalInWorldSpace ? r.m_hitNormalLocal : pose.getBasis() * r.m_hitNormalLocal;
+                return r.m_hitFraction;
+            }
+        } closest;
+        closest.pose = pose;
+        // Bullet casts a segment: one that just reaches past the shape keeps it precise.
+        btVector3 centre;
+        btScalar radius;
+        shape.getBoundingSphere(centre, radius);
+        const btScalar length = std::min(best, (pose(centre) - from).length() + radius);
+        const btTransform start(btQuaternion::getIdentity(), from);
+        const btTransform end(btQuaternion::getIdentity(), from + direction * length);
+        btCollisionWorld::rayTestSingle(start, end, p.object.get(), &shape, pose, closest);
+        if (!closest.hasHit()) return false;
+        hit.distance = closest.m_closestHitFraction * length;
+        hit.normal = closest.normal;
+        return true;
     }
 };
 
@@ -172,6 +283,7 @@ struct PhysicsWorld::Impl {
     std::vector<Proxy*> followers;      // in Bullet, not dynamic: they take their transforms' placement
     std::vector<Proxy*> dynamics;       // in Bullet, dynamic: they write their placement back
     std::vector<RigidBody*> watched;    // bodies holding colliders of descendant objects
+    std::vector<RayCandidates::Pending> rayStack;
     std::uint64_t nextSerial = 1;
     std::uint64_t steps = 0;
     std::uint64_t syncedChanges = ~std::uint64_t(0);  // Transform::changeCount() at the last sync
@@ -598,6 +710,9 @@ void PhysicsWorld::Impl::writeBack() {
         t.setPosition(toVec3(pose.getOrigin()));
         t.setRotation(toQuat(pose.getRotation()));
         p->pushed = t.localToWorld();
+        // Bullet refreshes bounds before its next step; a ray cast before then
+        // must find a fast body where it now is.
+        world.updateSingleAabb(&o);
         // Its triggers follow at once, so a raycast before the next step finds them.
         for (Collider* c : b.link().riders) {
             Proxy& r = *c->link().own;
@@ -660,36 +775,16 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistanc
     if (!(len > 0) || !std::isfinite(len)) return std::nullopt;
     m.sync(false);
     const Vec3 dir = ray.direction / len;
-
-    // Bullet wants a segment: clip the ray to the bounds of everything there is.
-    btVector3 lo, hi;
-    m.broadphase.getBroadphaseAabb(lo, hi);
-    float nearT = 0, farT = maxDistance;
-    for (int k = 0; k < 3; ++k) {
-        if (std::abs(dir[k]) < 1e-12f) {
-            if (ray.origin[k] < lo[k] || ray.origin[k] > hi[k]) return std::nullopt;
-            continue;
-        }
-        float t1 = (lo[k] - ray.origin[k]) / dir[k];
-        float t2 = (hi[k] - ray.origin[k]) / dir[k];
-        if (t1 > t2) std::swap(t1, t2);
-        nearT = std::max(nearT, t1);
-        farT = std::min(farT, t2);
-        if (nearT > farT) return std::nullopt;
-    }
-    const float length = std::min(maxDistance, farT + 0.01f);
-    const btVector3 from = toBt(ray.origin), to = toBt(ray.origin + dir * length);
-
-    RayCallback hit;
-    m.world.rayTest(from, to, hit);
+    RayCandidates hit(toBt(ray.origin), toBt(dir), std::min(maxDistance, BT_LARGE_FLOAT));
+    for (const btDbvt& tree : m.broadphase.m_sets) hit.walk(tree.m_root, m.rayStack);
     if (!hit.collider) return std::nullopt;
 
     RaycastHit out;
     out.collider = hit.collider;
     out.object = &hit.collider->object();
-    out.body = proxyOf(hit.m_collisionObject)->body;
+    out.body = hit.proxy->body;
     out.hitObject = out.body ? &out.body->object() : out.object;
-    out.distance = hit.m_closestHitFraction * length;
+    out.distance = hit.best;
     out.point = ray.origin + dir * out.distance;
     out.normal = glm::normalize(toVec3(hit.normal));
     return out;

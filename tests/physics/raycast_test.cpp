@@ -279,6 +279,25 @@ INSTANTIATE_TEST_SUITE_P(
                   1.5f}),
     [](const testing::TestParamInfo<FreshCase>& i) { return std::string(i.param.name); });
 
+// A ball thrown at 30 m/s bounces off a wall: in that step it goes back 0.6 m,
+// where Bullet's bounds (made for its flight on into the wall) do not reach.
+TEST_F(RaycastTest, BouncedBodyIsFoundWhereTheStepLeftIt) {
+    Object* b = nullptr;
+    start([&](Scene& s) {
+        box(s, "Wall", {1.2f, 0, 0}, Role::Static, {0.2f, 10, 10}).get<Collider>()->setBounciness(1);
+        b = &ball(s, "Ball", {0, 0, 0}, Role::Dynamic, 0.1f);
+        b->get<Collider>()->setBounciness(1);
+        b->get<RigidBody>()->setVelocity({30, 0, 0});
+    });
+    for (int i = 0; i < 10 && b->get<RigidBody>()->velocity().x > 0; ++i) steps(1);
+    ASSERT_LT(b->get<RigidBody>()->velocity().x, -20);
+    const Vec3 centre = b->transform().position();
+    const auto hit = world().raycast({centre + Vec3(0, 5, 0), {0, -1, 0}});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, b);
+    EXPECT_NEAR(hit->point.y, centre.y + 0.1f, 1e-3f);
+}
+
 TEST_F(RaycastTest, SceneLoadedFromFileIsSeenBeforeAnyStep) {
     startJson(R"({"objects": [
         {"name": "Board", "position": [0, 1, 0], "components": [{"type": "box_collider", "size": [2, 0.2, 2]}]}
