@@ -47,9 +47,9 @@ void Collider::shapeChanged() {
 
 RigidBody* Collider::attachedRigidBody() const {
     // Worked out afresh, so that a body added or removed this frame counts at once.
-    for (Object* o = &object(); o; o = o->transform().parent() ? &o->transform().parent()->object() : nullptr)
-        for (RigidBody* b : o->getAll<RigidBody>())
-            if (!b->detached() && b->isActiveAndEnabled()) return b;
+    for (const Transform* t = &transform(); t; t = t->parent())
+        for (const auto& c : t->object().components())
+            if (auto* b = dynamic_cast<RigidBody*>(c.get()); b && !b->detached() && b->isActiveAndEnabled()) return b;
     return nullptr;
 }
 

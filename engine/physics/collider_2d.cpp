@@ -47,8 +47,8 @@ void Collider2D::shapeChanged() {
 
 RigidBody2D* Collider2D::attachedRigidBody() const {
     for (const Transform* t = &transform(); t; t = t->parent())
-        for (RigidBody2D* b : t->object().getAll<RigidBody2D>())
-            if (!b->detached() && b->isActiveAndEnabled()) return b;
+        for (const auto& c : t->object().components())
+            if (auto* b = dynamic_cast<RigidBody2D*>(c.get()); b && !b->detached() && b->isActiveAndEnabled()) return b;
     return nullptr;
 }
 

@@ -125,8 +125,8 @@ void Physics2DWorld::Impl::queueSubtree(Object& o) {
 
 RigidBody2D* Physics2DWorld::Impl::nearestLiveBody(const Collider2D& c) const {
     for (const Transform* t = &c.transform(); t; t = t->parent())
-        for (RigidBody2D* b : t->object().getAll<RigidBody2D>())
-            if (b->registered_ && b->live_) return b;
+        for (const auto& comp : t->object().components())
+            if (auto* b = dynamic_cast<RigidBody2D*>(comp.get()); b && b->registered_ && b->live_) return b;
     return nullptr;
 }
 

@@ -14,6 +14,7 @@ namespace fb {
 
 class Collider;
 class RigidBody;
+class Transform;
 
 // One Bullet collision object: either a rigid body's compound of its solid
 // colliders, or a single collider of its own (a static collider, a trigger, or
@@ -56,6 +57,7 @@ struct ColliderLink {
     std::unique_ptr<btCollisionShape> shape;
     Vec3 shapeScale{1};          // world scale the shape was made for
     Mat4 relative{1};            // compound child on another object: its placement in the body object's frame
+    const Transform* parentSeen = nullptr;  // its object's parent when placed: a new parent may mean a new body
 };
 
 struct BodyLink {

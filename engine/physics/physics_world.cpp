@@ -275,8 +275,6 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     ContactTracker contacts;
 
-    std::vector<Collider*> colliders;   // attached to the running scene
-    std::vector<RigidBody*> bodies;
     std::vector<Collider*> colliderQueue;
     std::vector<RigidBody*> bodyQueue;
     std::vector<RigidBody*> forceQueue;
@@ -369,10 +367,15 @@ void PhysicsWorld::Impl::pushTransforms() {
         if (p->kind == Proxy::Kind::Single) {
             Collider& c = *p->collider;
             const Transform& t = c.transform();
+            ColliderLink& l = c.link();
+            // Moved under another parent (keeping its place): perhaps under a body.
+            if (t.parent() != l.parentSeen) {
+                queueCollider(c);
+                continue;
+            }
             const Mat4& m = t.localToWorld();
             if (m == p->pushed) continue;
             p->pushed = m;
-            ColliderLink& l = c.link();
             if (scaleChanged(t.lossyScale(), l.shapeScale)) {
                 queueCollider(c);
             } else if (!p->body && !l.moved) {
@@ -417,7 +420,8 @@ void PhysicsWorld::Impl::pushTransforms() {
         const Mat4 toBody = glm::inverse(b->transform().localToWorld());
         for (Collider* c : b->link().proxy.children) {
             if (&c->object() == &b->object()) continue;
-            if (!nearlyEqual(toBody * c->transform().localToWorld(), c->link().relative)) {
+            if (c->transform().parent() != c->link().parentSeen ||
+                !nearlyEqual(toBody * c->transform().localToWorld(), c->link().relative)) {
                 queueBody(*b, true);
                 break;
             }
@@ -447,12 +451,15 @@ void PhysicsWorld::Impl::queueSubtree(Object& o) {
 }
 
 void PhysicsWorld::Impl::processQueues() {
-    // Bodies that came, went or changed role place their subtree's colliders again.
+    // Bodies that came, went or changed role place their subtree's colliders
+    // again, and the ones they hold, which may have left the subtree.
     for (std::size_t i = 0; i < bodyQueue.size(); ++i) {
         BodyLink& l = bodyQueue[i]->link();
         if (!l.rescan) continue;
         l.rescan = false;
         queueSubtree(bodyQueue[i]->object());
+        for (Collider* c : l.proxy.children) queueCollider(*c);
+        for (Collider* c : l.riders) queueCollider(*c);
     }
     // Placing a collider may queue the bodies it leaves and joins.
     for (std::size_t i = 0; i < colliderQueue.size(); ++i) {
@@ -470,9 +477,9 @@ void PhysicsWorld::Impl::processQueues() {
 }
 
 RigidBody* PhysicsWorld::Impl::nearestLiveBody(const Collider& c) const {
-    for (Transform* t = &c.transform(); t; t = t->parent())
-        for (RigidBody* b : t->object().getAll<RigidBody>())
-            if (b->link().registered && b->link().live) return b;
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        for (const auto& comp : t->object().components())
+            if (auto* b = dynamic_cast<RigidBody*>(comp.get()); b && b->link().registered && b->link().live) return b;
     return nullptr;
 }
 
@@ -484,6 +491,7 @@ void PhysicsWorld::Impl::resolve(Collider& c) {
     // A body's solid colliders make up its compound; triggers, and a concave
     // mesh on a kinematic body, ride along as Bullet objects of their own.
     const bool child = body && !c.isTrigger() && !(c.concave() && body->isKinematic());
+    l.parentSeen = c.transform().parent();
     const Vec3 scale = c.transform().lossyScale();
     l.shape = c.createShape(glm::abs(scale), child ? Collider::ShapeUse::Convex : Collider::ShapeUse::Static);
     l.shapeScale = scale;
@@ -797,7 +805,6 @@ void PhysicsWorld::addCollider(Collider& c) {
     if (l.registered) return;
     l.serial = impl_->nextSerial++;
     l.registered = true;
-    impl_->colliders.push_back(&c);
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
@@ -813,7 +820,6 @@ void PhysicsWorld::removeCollider(Collider& c) {
     l.body = nullptr;
     l.shape.reset();
     l.registered = l.live = false;
-    std::erase(m.colliders, &c);
     if (l.queued) std::erase(m.colliderQueue, &c);
     l.queued = false;
 }
@@ -847,7 +853,6 @@ void PhysicsWorld::addBody(RigidBody& b) {
     BodyLink& l = b.link();
     if (l.registered) return;
     l.registered = true;
-    impl_->bodies.push_back(&b);
 }
 
 void PhysicsWorld::removeBody(RigidBody& b) {
@@ -877,7 +882,6 @@ void PhysicsWorld::removeBody(RigidBody& b) {
     l.proxy.object.reset();
     l.proxy.compound.reset();
     l.registered = l.live = false;
-    std::erase(m.bodies, &b);
     if (l.queued) std::erase(m.bodyQueue, &b);
     if (l.forcesQueued) std::erase(m.forceQueue, &b);
     if (l.watchChildren) std::erase(m.watched, &b);

@@ -43,7 +43,7 @@ public:
     void setKinematic(bool on);
     bool useGravity() const { return gravity_; }
     void setUseGravity(bool on);
-    // Unity-style damping: drag d slows a body by a factor 1 / (1 + d·dt) per step.
+    // Drag d slows a body by a factor 1 / (1 + d·dt) each step.
     float drag() const { return drag_; }
     void setDrag(float d);
     float angularDrag() const { return angularDrag_; }

@@ -122,7 +122,7 @@ TEST_F(BodyTest, SwitchesTakeEffectAtTheNextStep) {
     EXPECT_EQ(body.velocity().y, 0);
 }
 
-TEST_F(BodyTest, DragSlowsLikeUnityDrag) {
+TEST_F(BodyTest, DragSlowsByAFactorEachStep) {
     Object* b = nullptr;
     start([&](Scene& s) {
         b = &ball(s, "Ball", {0, 0, 0}, Role::Dynamic);

@@ -279,6 +279,37 @@ INSTANTIATE_TEST_SUITE_P(
                   1.5f}),
     [](const testing::TestParamInfo<FreshCase>& i) { return std::string(i.param.name); });
 
+// Moving a collider under another parent, keeping its place, changes which
+// body it moves with.
+TEST_F(RaycastTest, ReparentingChangesTheBodyAColliderBelongsTo) {
+    Object *tray = nullptr, *cup = nullptr, *cart = nullptr, *lid = nullptr;
+    start([&](Scene& s) {
+        tray = s.create("Tray");
+        tray->add<RigidBody>()->setKinematic(true);
+        cup = &box(s, "Cup", {0, 0, 0}, Role::Static, Vec3(0.5f));
+        cart = s.create("Cart");
+        cart->transform().setPosition({5, 0, 0});
+        cart->add<RigidBody>()->setUseGravity(false);
+        box(s, "Base", {5, -1, 0}, Role::Static, Vec3(0.5f), cart);
+        lid = &box(s, "Lid", {5, 0, 0}, Role::Static, Vec3(0.5f), cart);
+    });
+    steps(1);
+    cup->transform().setParent(&tray->transform(), true);
+    EXPECT_EQ(world().raycast({{0, 5, 0}, {0, -1, 0}})->hitObject, tray);
+    tray->transform().setPosition({0, 2, 0});
+    EXPECT_NEAR(world().raycast({{0, 5, 0}, {0, -1, 0}})->point.y, 2.25f, 1e-3f);
+
+    // The lid is lifted off the cart, which rolls on without it.
+    lid->transform().setParent(nullptr, true);
+    cart->get<RigidBody>()->setVelocity({0, 0, 1});
+    steps(25);
+    const auto hit = world().raycast({{5, 5, 0}, {0, -1, 0}});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, lid);
+    EXPECT_EQ(hit->hitObject, lid);
+    EXPECT_NEAR(cart->transform().position().z, 0.5f, 1e-3f);
+}
+
 // A ball thrown at 30 m/s bounces off a wall: in that step it goes back 0.6 m,
 // where Bullet's bounds (made for its flight on into the wall) do not reach.
 TEST_F(RaycastTest, BouncedBodyIsFoundWhereTheStepLeftIt) {

@@ -230,5 +230,39 @@ TEST_F(TriggerTest, EnterHookTurnsKinematicPiecesDynamic) {
     }
 }
 
+// The pipe toy's cut: the knife's enter hook gives the static part a body of
+// its own, knocks it away and hands the pipe to a tray, all mid-dispatch.
+TEST_F(TriggerTest, EnterHookAddsABodyAndReparents) {
+    Object *knife = nullptr, *part = nullptr, *tray = nullptr;
+    start([&](Scene& s) {
+        tray = s.create("Tray");
+        Object* pipe = s.create("Pipe");
+        part = &box(s, "Part", {0, 0, 0}, Role::Static, {0.4f, 0.4f, 0.4f}, pipe);
+        part->setTag("pipe");
+        record(*part);
+        // Two static colliders never meet: the knife carries a kinematic body.
+        knife = &box(s, "Knife", {0, 2, 0}, Role::KinematicTrigger, {1, 0.05f, 1});
+        record(*knife).whenEntered = [tray](ContactRecorder&, Collider& other) {
+            if (other.object().tag() != "pipe") return;
+            other.object().add<RigidBody>()->addForce({0, 0, -7.5f}, ForceMode::Impulse);
+            other.object().setTag("hitpipe");
+            other.transform().parent()->setParent(&tray->transform(), true);
+        };
+    });
+    for (int i = 0; i < 30; ++i) {
+        knife->transform().setPosition({0, 2 - 0.1f * static_cast<float>(i + 1), 0});
+        steps(1);
+    }
+    EXPECT_EQ(count("Knife", Hook::Enter, "Part"), 1u);
+    EXPECT_EQ(count("Part", Hook::Enter, "Knife"), 1u);
+    EXPECT_EQ(part->tag(), "hitpipe");
+    EXPECT_EQ(part->transform().parent()->parent(), &tray->transform());
+    ASSERT_NE(part->get<RigidBody>(), nullptr);
+    // 7.5 m/s away along -z from the step after the cut, falling meanwhile.
+    EXPECT_NEAR(part->get<RigidBody>()->velocity().z, -7.5f, 1e-3f);
+    EXPECT_LT(part->transform().position().z, -1.5f);
+    EXPECT_LT(part->transform().position().y, -0.1f);
+}
+
 }  // namespace
 }  // namespace fb::test
