@@ -315,6 +315,9 @@ void Physics2DWorld::Impl::writeBack() {
         t.setPosition(Vec3(p.x * ppm, p.y * ppm, t.position().z));
         t.setRotation(glm::angleAxis(b->body_->GetAngle(), Vec3(0, 0, 1)));
         b->pushed_ = t.localToWorld();
+        // Kept current for clones, which copy the body's fields.
+        b->velocity_ = Vec2(b->body_->GetLinearVelocity().x, b->body_->GetLinearVelocity().y);
+        b->angularVelocity_ = b->body_->GetAngularVelocity();
     }
 }
 

@@ -713,6 +713,9 @@ void PhysicsWorld::Impl::writeBack() {
         btRigidBody& o = *p->object;
         if (!o.isActive()) continue;  // asleep: it has not moved
         RigidBody& b = *p->body;
+        // Kept current for clones, which copy the body's fields.
+        b.velocity_ = toVec3(o.getLinearVelocity());
+        b.angularVelocity_ = toVec3(o.getAngularVelocity());
         const btTransform pose = o.getWorldTransform() * b.link().principal.inverse();
         Transform& t = b.transform();
         t.setPosition(toVec3(pose.getOrigin()));

@@ -111,6 +111,13 @@ TEST_F(SceneFileTest, CloneCarriesRunTimeSwitches) {
     EXPECT_FALSE(copy->get<RigidBody>()->isKinematic());
     EXPECT_TRUE(copy->get<Collider>()->isTrigger());
     EXPECT_EQ(world().raycast({{5, 10, 0}, {0, -1, 0}})->object, copy);
+    // A moving body's clone moves on as it did.
+    original->get<RigidBody>()->setUseGravity(false);
+    original->get<RigidBody>()->setVelocity({0, 0, 3});
+    steps(2);
+    Object* second = builder.clone(scene(), *original, {Vec3(-5, 0, 0), std::nullopt, nullptr});
+    steps(1);
+    EXPECT_NEAR(second->get<RigidBody>()->velocity().z, 3, 1e-4f);
 }
 
 }  // namespace
