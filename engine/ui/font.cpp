@@ -146,11 +146,11 @@ Vec2 Font::measure(std::string_view utf8, float size, float maxWidth, float line
     return {w, lineHeight(size) * lineSpacing * float(ls.size())};
 }
 
-Font::Bitmap Font::rasterise(char32_t c, float pixelSize) const {
+Font::Bitmap Font::rasterise(char32_t c, float pixelSize, float shiftX) const {
     Bitmap b;
     const float scale = emScale_ * pixelSize;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* pixels = stbtt_GetGlyphBitmap(info_.get(), scale, scale, glyph(c), &w, &h, &xoff, &yoff);
+    unsigned char* pixels = stbtt_GetGlyphBitmapSubpixel(info_.get(), scale, scale, shiftX, 0, glyph(c), &w, &h, &xoff, &yoff);
     if (pixels && w > 0 && h > 0) {
         b.w = w;
         b.h = h;

@@ -55,7 +55,9 @@ public:
         int left = 0, top = 0;  // the top-left texel relative to the pen on the baseline, y up
         std::vector<std::uint8_t> alpha;
     };
-    Bitmap rasterise(char32_t c, float pixelSize) const;
+    // `shiftX`: where the pen stands within its pixel (0..1), so that letters
+    // keep their true spacing while each lands on whole pixels.
+    Bitmap rasterise(char32_t c, float pixelSize, float shiftX = 0) const;
 
 private:
     int glyph(char32_t c) const;

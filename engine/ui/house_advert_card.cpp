@@ -71,7 +71,10 @@ void HouseAdvertCard::build() {
     UIImage* face = paint(card, "rounded", hex(0xFFF4E0));
     face->cornerRadius = 72;
 
-    ribbon_ = label(box(s, card, "Ribbon", {760, 70}, {0, -90}, {0.5f, 1}), "", 40, hex(0x8A7F99));
+    // Kept clear of the close button in the corner.
+    ribbon_ = label(box(s, card, "Ribbon", {560, 60}, {0, -90}, {0.5f, 1}), "", 40, hex(0x8A7F99));
+    ribbon_->wrap = false;
+    ribbon_->bestFit = true;
     label(box(s, card, "Title", {800, 140}, {0, -190}, {0.5f, 1}), "fidgetbox", 112, hex(0x5B3FD9));
 
     Object* halo = box(s, card, "Halo", {470, 470}, {0, 40});
@@ -114,7 +117,7 @@ void HouseAdvertCard::update() {
     const double length = rewarded ? kRewardedLength : kInterstitialWait;
     const double up = h->shownFor();
     const int secondsLeft = static_cast<int>(std::ceil(std::max(0.0, length - up) - 1e-9));
-    ribbon_->setText(rewarded ? "Watch to the end for your reward" : "A little break");
+    ribbon_->setText(rewarded ? "Watch it all for a reward" : "A little break");
     if (rewarded) countdown_->setText(secondsLeft > 0 ? "Reward in " + std::to_string(secondsLeft) + " s" : "");
     else countdown_->setText(h->canClose() ? "Tap the cross to go back to your toy"
                                            : "You can close this in " + std::to_string(secondsLeft) + " s");

@@ -40,7 +40,11 @@ public:
 
     // Cache keys.
     static std::uint64_t iconKey(int icon, int pixels) { return (1ull << 60) | (std::uint64_t(icon) << 20) | unsigned(pixels); }
-    static std::uint64_t glyphKey(char32_t c, int pixels) { return (2ull << 60) | (std::uint64_t(c) << 20) | unsigned(pixels); }
+    // `quarterSize`: the letter's pixel size in quarter pixels; `quarter`:
+    // its offset to the right of the whole pixel, in quarter pixels (0..3).
+    static std::uint64_t glyphKey(char32_t c, int quarterSize, int quarter) {
+        return (2ull << 60) | (std::uint64_t(c) << 24) | (std::uint64_t(quarter) << 20) | unsigned(quarterSize);
+    }
 
 private:
     bool grow();

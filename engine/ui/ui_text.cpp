@@ -35,10 +35,11 @@ FB_DESCRIBE(UIText) {
 
 namespace {
 
-const UIAtlas::Region* glyphRegion(UIAtlas& atlas, const Font& font, char32_t c, int pixels, bool& full) {
-    const std::uint64_t key = UIAtlas::glyphKey(c, pixels);
+// `quarterSize`: the pixel size in quarter pixels; `quarter`: the pen's offset in its pixel, in quarters.
+const UIAtlas::Region* glyphRegion(UIAtlas& atlas, const Font& font, char32_t c, int quarterSize, int quarter, bool& full) {
+    const std::uint64_t key = UIAtlas::glyphKey(c, quarterSize, quarter);
     if (const UIAtlas::Region* r = atlas.find(key)) return r;
-    const Font::Bitmap b = font.rasterise(c, float(pixels));
+    const Font::Bitmap b = font.rasterise(c, float(quarterSize) / 4, quarter * 0.25f);
     if (b.w <= 0 || b.h <= 0) return nullptr;  // nothing to draw (a space)
     UIAtlas::Region* r = atlas.add(key, b.w, b.h);
     if (!r) {
@@ -111,12 +112,14 @@ void UIText::draw(UIDrawContext& ctx) const {
     const float firstBaseline = top - (lineHeight - (font.ascent(size) - font.descent(size))) * 0.5f - font.ascent(size);
 
     const ScreenFrame f = ScreenFrame::of(ctx.frame);
-    // Letters are rasterised at whole pixel sizes and scaled the rest of the way.
+    // Letters are rasterised at the size they are shown at, to a quarter of a
+    // pixel (so that a label in a growing button does not fill the atlas with
+    // a copy per frame), and scaled the last fraction of the way.
     const float pixelSize = size * f.sy;
     if (!(pixelSize >= 1)) return;
-    const int raster = std::max(1, static_cast<int>(std::lround(pixelSize)));
-    const float k = pixelSize / float(raster);
-    const bool snap = f.angle == 0 && std::fabs(k - 1) < 1e-4f;
+    const int quarterSize = std::max(4, static_cast<int>(std::lround(pixelSize * 4)));
+    const float k = pixelSize / (float(quarterSize) / 4);
+    const bool snap = f.angle == 0;
     const Color ink = ctx.tinted(color);
 
     for (std::size_t li = 0; li < lines.size(); ++li) {
@@ -129,8 +132,20 @@ void UIText::draw(UIDrawContext& ctx) const {
             const char32_t c = line.text[i];
             if (c > U' ') {
                 Vec2 pen = f.pivot + Vec2(x * f.sx, baseline * f.sy);
-                if (snap) pen = glm::round(pen);
-                if (const UIAtlas::Region* g = glyphRegion(ctx.atlas, font, c, raster, ctx.atlasFull)) {
+                int quarter = 0;
+                if (snap) {
+                    // Whole pixels for the baseline; the letter itself is
+                    // rasterised at the pen's quarter-pixel offset.
+                    pen.y = std::round(pen.y);
+                    const float whole = std::floor(pen.x);
+                    quarter = static_cast<int>(std::lround((pen.x - whole) * 4));
+                    pen.x = whole;
+                    if (quarter == 4) {
+                        quarter = 0;
+                        pen.x += 1;
+                    }
+                }
+                if (const UIAtlas::Region* g = glyphRegion(ctx.atlas, font, c, quarterSize, quarter, ctx.atlasFull)) {
                     UIDrawItem& item = ctx.add(UIDrawKind::Glyph);
                     item.rect = {pen.x + g->offset.x * k, pen.y + (g->offset.y - float(g->h)) * k, float(g->w) * k,
                                  float(g->h) * k};
