@@ -195,10 +195,10 @@ TEST_F(AnimatorTest, EventFiresInTheFrameThatReachesItsTime) {
       "clips": {"c": {"length": 1, "events": [{"t": 0.5, "call": "completed"}]}},
       "states": {"s": "c"}
     })"));
-    frames(40);
+    frames(10, 0.125f);  // exact in binary, so frame 3 ends exactly at 0.5 s
     ASSERT_EQ(probe().completedFrames.size(), 1u);
-    // Frame k has advanced (k + 1) * dt; 0.5 s is reached in frame 29.
-    EXPECT_EQ(probe().completedFrames[0], 29u);
+    // Frame k has advanced (k + 1) * dt: the event is due in the frame that reaches its time, not the one after.
+    EXPECT_EQ(probe().completedFrames[0], 3u);
 }
 
 TEST_F(AnimatorTest, DisablingHoldsThePoseAndReEnablingReplaysFromTheEntryState) {
