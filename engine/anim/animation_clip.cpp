@@ -60,7 +60,8 @@ float AnimationClip::clipTime(double t) const {
 namespace {
 
 void checkKeys(const json& j, std::initializer_list<const char*> allowed, ReadContext& ctx, const char* what) {
-    for (auto& [k, v] : j.items()) {
+    for (auto& item : j.items()) {
+        const std::string& k = item.key();
         bool ok = false;
         for (const char* a : allowed) ok = ok || k == a;
         if (!ok) ctx.at(k, [&] { ctx.fail(std::string("unknown key \"") + k + "\" in " + what); });

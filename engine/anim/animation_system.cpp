@@ -14,7 +14,11 @@ namespace {
 const bool kClipsSetting = [] {
     registerSceneSetting("clips", [](const nlohmann::json& j, ReadContext& ctx) {
         if (!j.is_object()) ctx.fail("expected {\"name\": {clip…}, …}");
-        for (auto& [name, clip] : j.items()) ctx.at(name, [&] { AnimationClip::fromJson(clip, name, ctx); });
+        for (auto& item : j.items()) {
+            const std::string& name = item.key();
+            const json& clip = item.value();
+            ctx.at(name, [&] { AnimationClip::fromJson(clip, name, ctx); });
+        }
     });
     return true;
 }();

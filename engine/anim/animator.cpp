@@ -66,7 +66,9 @@ std::string describeArg(const Arg& a) {
 void Animator::configure(const json& description) {
     ReadContext ctx;
     if (!description.is_object()) ctx.fail("expected an animator description {\"states\": …, …}");
-    for (auto& [key, value] : description.items()) {
+    for (auto& item : description.items()) {
+        const std::string& key = item.key();
+        const json& value = item.value();
         ctx.at(key, [&] {
             if (key == "type") return;
             const FieldInfo* f = classInfo().field(key);
@@ -108,7 +110,9 @@ void Animator::parse(ReadContext& ctx) {
 
     ctx.at("flags", [&] {
         if (!flagsDesc_.is_object()) ctx.fail("expected {\"flag\": true or false, …}");
-        for (auto& [name, value] : flagsDesc_.items())
+        for (auto& item : flagsDesc_.items()) {
+            const std::string& name = item.key();
+            const json& value = item.value();
             ctx.at(name, [&] {
                 if (name.empty() || name == "end" || name == "any" || name[0] == '!')
                     ctx.fail("\"" + name + "\" cannot name a flag");
@@ -116,6 +120,7 @@ void Animator::parse(ReadContext& ctx) {
                 FieldTraits<bool>::read(v, value, ctx);
                 flags_.emplace_back(name, v);
             });
+        }
     });
 
     auto clipByName = [&](const std::string& name) -> std::shared_ptr<const AnimationClip> {
@@ -129,12 +134,18 @@ void Animator::parse(ReadContext& ctx) {
     ctx.at("clips", [&] {
         if (!clipsDesc_.is_object()) ctx.fail("expected {\"name\": {clip…}, …}");
         // Every clip is checked, also those no state plays.
-        for (auto& [name, clip] : clipsDesc_.items()) ctx.at(name, [&] { AnimationClip::fromJson(clip, name, ctx); });
+        for (auto& item : clipsDesc_.items()) {
+            const std::string& name = item.key();
+            const json& clip = item.value();
+            ctx.at(name, [&] { AnimationClip::fromJson(clip, name, ctx); });
+        }
     });
 
     ctx.at("states", [&] {
         if (!statesDesc_.is_object()) ctx.fail("expected {\"state\": {\"clip\": …}, …}");
-        for (auto& [name, desc] : statesDesc_.items()) {
+        for (auto& item : statesDesc_.items()) {
+            const std::string& name = item.key();
+            const json& desc = item.value();
             ctx.at(name, [&] {
                 State s;
                 s.name = name;
@@ -143,8 +154,10 @@ void Animator::parse(ReadContext& ctx) {
                     clip = &desc;
                     s.clipPath = ctx.path;
                 } else if (desc.is_object()) {
-                    for (auto& [k, v] : desc.items())
+                    for (auto& entry : desc.items()) {
+                        const std::string& k = entry.key();
                         if (k != "clip") ctx.at(k, [&] { ctx.fail("unknown key \"" + k + "\" in a state"); });
+                    }
                     if (desc.contains("clip")) {
                         clip = &desc["clip"];
                         s.clipPath = ctx.path + "/clip";
@@ -195,9 +208,11 @@ void Animator::parse(ReadContext& ctx) {
             ctx.at(std::to_string(i), [&] {
                 const json& t = transitionsDesc_[i];
                 if (!t.is_object()) ctx.fail("expected {\"from\": state, \"to\": state, \"when\": condition}");
-                for (auto& [k, v] : t.items())
+                for (auto& item : t.items()) {
+                    const std::string& k = item.key();
                     if (k != "from" && k != "to" && k != "when" && k != "fade")
                         ctx.at(k, [&] { ctx.fail("unknown key \"" + k + "\" in a transition"); });
+                }
                 Transition tr;
                 for (const char* key : {"from", "to"}) {
                     ctx.at(key, [&] {

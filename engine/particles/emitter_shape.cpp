@@ -71,7 +71,9 @@ void FieldTraits<EmitterShape>::read(EmitterShape& v, const json& j, ReadContext
     };
     if (!j.is_object()) return readType();
     ctx.at("type", readType);
-    for (auto& [key, value] : j.items()) {
+    for (auto& item : j.items()) {
+        const std::string& key = item.key();
+        const json& value = item.value();
         if (key == "type") continue;
         ctx.at(key, [&] {
             const bool fits = (key == "radius" && (v.kind == EmitterShape::Sphere || v.kind == EmitterShape::Cone)) ||

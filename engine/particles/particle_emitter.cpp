@@ -37,7 +37,9 @@ FB_DESCRIBE(ParticleEmitter) {
 
 void FieldTraits<ParticleBurst>::read(ParticleBurst& v, const json& j, ReadContext& ctx) {
     if (!j.is_object()) ctx.fail("expected a burst {\"t\": seconds, \"count\": n}");
-    for (auto& [key, value] : j.items()) {
+    for (auto& item : j.items()) {
+        const std::string& key = item.key();
+        const json& value = item.value();
         ctx.at(key, [&] {
             if (key == "t") {
                 FieldTraits<float>::read(v.time, value, ctx);

@@ -151,6 +151,7 @@ struct EventCase {
     int frames;
     int expectedCalls;
 };
+void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
 
 class AnimatorEventTest : public AnimatorTest, public ::testing::WithParamInterface<EventCase> {};
 
@@ -375,6 +376,7 @@ struct BadCase {
     const char* path;        // expected JSON path in the message
     const char* fault;       // expected part of the fault
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class AnimatorLoadErrorTest : public AnimatorTest, public ::testing::WithParamInterface<BadCase> {};
 

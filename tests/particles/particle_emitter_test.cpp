@@ -73,8 +73,10 @@ protected:
 };
 
 struct RateCase {
+    const char* name;
     float rate, seconds, dt;
 };
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
 
 class ParticleRateTest : public ParticleTest, public ::testing::WithParamInterface<RateCase> {};
 
@@ -86,8 +88,12 @@ TEST_P(ParticleRateTest, RateTimesTimeGivesTheCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, ParticleRateTest,
-                         ::testing::Values(RateCase{30, 2, kDt}, RateCase{7.5f, 4, 1 / 30.f}, RateCase{100, 0.5f, 0.1f},
-                                           RateCase{0.5f, 10, kDt}, RateCase{2000, 1, kDt}));
+                         ::testing::Values(RateCase{"ThirtyAt60Hz", 30, 2, kDt},
+                                           RateCase{"FractionalRateAt30Hz", 7.5f, 4, 1 / 30.f},
+                                           RateCase{"SlowFrames", 100, 0.5f, 0.1f},
+                                           RateCase{"LessThanOnePerFrame", 0.5f, 10, kDt},
+                                           RateCase{"ManyPerFrame", 2000, 1, kDt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ParticleTest, MaxParticlesCapsRateBurstsAndEmit) {
     load({{"rate", 1000}, {"maxParticles", 50}, {"lifetime", 100}, {"bursts", {{{"t", 0}, {"count", 80}}}}});
@@ -286,6 +292,7 @@ struct ShapeCase {
     // True when a spawn position and direction lie where the shape promises.
     bool (*fits)(const fb::Vec3& position, const fb::Vec3& direction);
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class ParticleShapeTest : public ParticleTest, public ::testing::WithParamInterface<ShapeCase> {};
 
@@ -355,6 +362,7 @@ struct BadEmitter {
     const char* path;
     const char* fault;
 };
+void PrintTo(const BadEmitter& c, std::ostream* os) { *os << c.name; }
 
 class ParticleLoadErrorTest : public ParticleTest, public ::testing::WithParamInterface<BadEmitter> {};
 
