@@ -9,10 +9,9 @@
 #include "engine/app/engine.hpp"
 #include "engine/behaviour/behaviour.hpp"
 #include "engine/core/error.hpp"
-#include "engine/io/scene_builder.hpp"
-#include "engine/io/state_dump.hpp"
 #include "engine/scene/blend_shapes.hpp"
 #include "engine/scene/scene.hpp"
+#include "tests/support/harness.hpp"
 
 namespace {
 
@@ -57,12 +56,10 @@ FB_DESCRIBE(animPresser) {}
 
 class AnimatorTest : public ::testing::Test {
 protected:
-    fb::Engine engine{fb::EngineOptions{.keepEvents = true, .echoLog = false}, fb::Services::recording()};
+    std::unique_ptr<fb::test::Harness> h;
 
-    std::unique_ptr<fb::Scene> build(const json& doc) {
-        return fb::SceneBuilder(engine, nullptr).buildScene(doc, "test.json", "t", -1);
-    }
-    void load(const json& doc) { engine.setScene(build(doc)); }
+    fb::Engine& engine() { return h->engine(); }
+    void load(const json& doc) { h = fb::test::Harness::json(doc.dump()); }
     // A scene of one object "Toy" with blend shapes, a probe and this animator.
     void loadToy(const json& animator, const json& sceneExtras = json::object()) {
         json a = animator;
@@ -74,12 +71,12 @@ protected:
                            {"children", {{{"name", "Lid"}, {"children", {{{"name", "Knob"}}}}}}}}};
         load(doc);
     }
-    fb::Object& toy() { return *engine.scene()->findPath("Toy"); }
+    fb::Object& toy() { return h->object("Toy"); }
     fb::Animator& animator() { return *toy().get<fb::Animator>(); }
     float weight(int i = 0) { return toy().get<FakeBlendShapes>()->weights[i]; }
     animProbe& probe() { return *toy().get<animProbe>(); }
     void frames(int n, float dt = kDt) {
-        for (int i = 0; i < n; ++i) engine.frame(dt);
+        for (int i = 0; i < n; ++i) engine().frame(dt);
     }
 };
 
@@ -311,10 +308,10 @@ TEST_F(AnimatorTest, SharedSceneClipsServeSeveralAnimators) {
       ]})");
     load(doc);
     frames(15);
-    auto* b = engine.scene()->findPath("B");
+    fb::Object* b = &h->object("B");
     b->get<fb::Animator>()->play("s");
     frames(15);
-    EXPECT_FLOAT_EQ(engine.scene()->findPath("A")->get<FakeBlendShapes>()->weights[0], 100);
+    EXPECT_FLOAT_EQ(h->component<FakeBlendShapes>("A").weights[0], 100);
     EXPECT_NEAR(b->get<FakeBlendShapes>()->weights[0], 50, 0.5);
 }
 
@@ -342,7 +339,7 @@ TEST_F(AnimatorTest, StateDumpShowsFlagsAndState) {
     loadToy(kBubble);
     animator().setBool("playIt", true);
     frames(2);
-    const json dump = fb::dumpState(engine);
+    const json dump = h->dump();
     const json* entry = nullptr;
     for (auto& o : dump["objects"])
         if (o["path"] == "Toy") entry = &o;
@@ -352,15 +349,13 @@ TEST_F(AnimatorTest, StateDumpShowsFlagsAndState) {
 }
 
 TEST_F(AnimatorTest, AnimatorSetUpInCodeReportsAMissingReceiverWhenTheEventFires) {
-    auto scene = std::make_unique<fb::Scene>(engine, "t", -1);
-    fb::Object* o = scene->create("Plain");
-    engine.setScene(std::move(scene));
-    auto* a = o->add<fb::Animator>();
+    h = fb::test::Harness::build([](fb::Scene& s) { s.create("Plain"); });
+    auto* a = h->object("Plain").add<fb::Animator>();
     a->configure(json::parse(R"({"clips": {"c": {"length": 1, "events": [{"t": 0.1, "call": "completed"}]}},
                                  "states": {"s": "c"}})"));
-    engine.frame(kDt);
+    frames(1);
     try {
-        for (int i = 0; i < 10; ++i) engine.frame(kDt);
+        frames(10);
         FAIL() << "expected an error";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("no behaviour of the object has that method"), std::string::npos)
@@ -390,7 +385,7 @@ TEST_P(AnimatorLoadErrorTest, NamesThePathAndTheFault) {
                               {"children", {{{"name", "Lid"}}}}}}}};
     if (c.sceneClips) doc["clips"] = json::parse(c.sceneClips);
     try {
-        build(doc);
+        load(doc);
         FAIL() << "expected a LoadError";
     } catch (const fb::LoadError& e) {
         EXPECT_EQ(e.file(), "test.json");

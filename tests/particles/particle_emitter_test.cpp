@@ -10,9 +10,8 @@
 #include "engine/app/engine.hpp"
 #include "engine/behaviour/behaviour.hpp"
 #include "engine/core/error.hpp"
-#include "engine/io/scene_builder.hpp"
-#include "engine/io/state_dump.hpp"
 #include "engine/scene/scene.hpp"
+#include "tests/support/harness.hpp"
 
 namespace {
 
@@ -47,28 +46,21 @@ FB_DESCRIBE(particleGatherer) {}
 
 class ParticleTest : public ::testing::Test {
 protected:
-    std::unique_ptr<fb::Engine> engine = makeEngine(1);
+    std::unique_ptr<fb::test::Harness> h;
 
-    static std::unique_ptr<fb::Engine> makeEngine(std::uint64_t seed) {
-        return std::make_unique<fb::Engine>(fb::EngineOptions{.seed = seed, .keepEvents = true, .echoLog = false},
-                                            fb::Services::recording());
-    }
     static json sceneWith(const json& emitter, const json& behaviours = json::array()) {
         json e = emitter;
         e["type"] = "particles";
         return {{"objects", {{{"name", "Fx"}, {"position", {1, 2, 3}}, {"components", {e}}, {"behaviours", behaviours}}}}};
     }
-    static void load(fb::Engine& eng, const json& doc) {
-        eng.setScene(fb::SceneBuilder(eng, nullptr).buildScene(doc, "test.json", "t", -1));
+    static std::unique_ptr<fb::test::Harness> run(const json& doc, std::uint64_t seed = 1) {
+        return fb::test::Harness::json(doc.dump(), {.seed = seed});
     }
-    void load(const json& emitter, const json& behaviours = json::array()) {
-        load(*engine, sceneWith(emitter, behaviours));
-    }
-    static fb::ParticleEmitter& emitterOf(fb::Engine& eng) { return *eng.scene()->findPath("Fx")->get<fb::ParticleEmitter>(); }
-    fb::ParticleEmitter& fx() { return emitterOf(*engine); }
-    fb::Object& object() { return *engine->scene()->findPath("Fx"); }
+    void load(const json& emitter, const json& behaviours = json::array()) { h = run(sceneWith(emitter, behaviours)); }
+    fb::ParticleEmitter& fx() { return h->component<fb::ParticleEmitter>("Fx"); }
+    fb::Object& object() { return h->object("Fx"); }
     void frames(int n, float dt = kDt) {
-        for (int i = 0; i < n; ++i) engine->frame(dt);
+        for (int i = 0; i < n; ++i) h->engine().frame(dt);
     }
 };
 
@@ -226,11 +218,10 @@ TEST_F(ParticleTest, AGathererPullsEveryParticleToItsPointEachFrame) {
 TEST_F(ParticleTest, ASeedRepeatsTheRun) {
     const json emitter = {{"rate", 50}, {"lifetime", {0.5, 2}}, {"speed", {1, 3}}, {"size", {0.05, 0.2}},
                           {"colour", {"#ff0000", "#0000ff"}}, {"shape", {{"type", "cone"}, {"angle", 40}}}};
-    auto run = [&](std::uint64_t engineSeed, const json& e) {
-        auto eng = makeEngine(engineSeed);
-        load(*eng, sceneWith(e));
-        for (int i = 0; i < 90; ++i) eng->frame(kDt);
-        auto ps = emitterOf(*eng).particles();
+    auto particlesAfterRun = [&](std::uint64_t runSeed, const json& e) {
+        auto run = ParticleTest::run(sceneWith(e), runSeed);
+        run->frames(90);
+        auto ps = run->component<fb::ParticleEmitter>("Fx").particles();
         return std::vector<fb::Particle>(ps.begin(), ps.end());
     };
     auto same = [](const std::vector<fb::Particle>& a, const std::vector<fb::Particle>& b) {
@@ -241,13 +232,14 @@ TEST_F(ParticleTest, ASeedRepeatsTheRun) {
                 return false;
         return true;
     };
-    const auto first = run(7, emitter);
+    const auto first = particlesAfterRun(7, emitter);
     ASSERT_GT(first.size(), 40u);
-    EXPECT_TRUE(same(first, run(7, emitter)));
-    EXPECT_FALSE(same(first, run(8, emitter)));
+    EXPECT_TRUE(same(first, particlesAfterRun(7, emitter)));
+    EXPECT_FALSE(same(first, particlesAfterRun(8, emitter)));
     json seeded = emitter;
     seeded["seed"] = 99;
-    EXPECT_TRUE(same(run(7, seeded), run(8, seeded))) << "an emitter's own seed overrides the run's";
+    EXPECT_TRUE(same(particlesAfterRun(7, seeded), particlesAfterRun(8, seeded)))
+        << "an emitter's own seed overrides the run's";
 }
 
 TEST_F(ParticleTest, LocalParticlesFollowTheEmitterWorldOnesStayBehind) {
@@ -346,7 +338,7 @@ TEST_F(ParticleTest, DeactivatingClearsAndReactivatingPlaysOnStartAgain) {
 TEST_F(ParticleTest, StateDumpShowsPlayingAndCount) {
     load({{"rate", 60}, {"lifetime", 5}});
     frames(30);
-    const json dump = fb::dumpState(*engine);
+    const json dump = h->dump();
     for (auto& o : dump["objects"])
         if (o["path"] == "Fx") {
             EXPECT_EQ(o["particles"]["playing"], true);
@@ -369,7 +361,7 @@ class ParticleLoadErrorTest : public ParticleTest, public ::testing::WithParamIn
 TEST_P(ParticleLoadErrorTest, NamesThePathAndTheFault) {
     const BadEmitter& c = GetParam();
     try {
-        fb::SceneBuilder(*engine, nullptr).buildScene(sceneWith(json::parse(c.emitter)), "test.json", "t", -1);
+        run(sceneWith(json::parse(c.emitter)));
         FAIL() << "expected a LoadError";
     } catch (const fb::LoadError& e) {
         EXPECT_EQ(e.file(), "test.json");
