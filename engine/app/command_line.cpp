@@ -135,14 +135,9 @@ int runHeadless(const RunOptions& o) {
     const std::string sceneName = o.scene.empty() ? engine.loader().buildList().at(0) : o.scene;
     engine.loader().loadNow(sceneName);
 
+    if (trace) engine.setFrameStartHook([&] { trace->feed(engine, engine.frameCount(), engine.time()); });
     const int frames = o.frames.value_or(120);
-    for (int f = 0; f < frames; ++f) {
-        if (trace) {
-            const double t = f == 0 ? 0.0 : engine.time() + o.dt;
-            trace->feed(engine, static_cast<std::uint64_t>(f), t);
-        }
-        engine.frame(o.dt);
-    }
+    for (int f = 0; f < frames; ++f) engine.frame(o.dt);
     engine.finish();
 
     if (!o.dump.empty()) {

@@ -117,6 +117,7 @@ void Engine::frame(float dt) {
     scheduler_->setClock(time_, frame_);
 
     // 1. input
+    if (frameStartHook_) frameStartHook_();
     input_.snapshot();
     adverts_->update(time_);
     for (auto& m : moduleOrder_) m.module->afterInput();

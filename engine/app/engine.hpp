@@ -12,6 +12,7 @@
 //   8. end of frame: deferred destructions, then a pending scene load
 //   9. render
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -87,6 +88,9 @@ public:
     // ---- running -----------------------------------------------------------
     // Runs one frame of dt seconds.
     void frame(float dt);
+    // Called at the start of every frame, before the input snapshot, with the
+    // frame's number and time already set: traces and tests feed input here.
+    void setFrameStartHook(std::function<void()> hook) { frameStartHook_ = std::move(hook); }
     // Replaces the active scene now (the loader does this at the end of a frame).
     void setScene(std::unique_ptr<Scene> scene);
     void unloadScene();
@@ -116,6 +120,7 @@ private:
     std::vector<std::unique_ptr<EngineModule>> modules_;
     std::vector<OrderedModule> moduleOrder_;
 
+    std::function<void()> frameStartHook_;
     double time_ = 0;
     float deltaTime_ = 0;
     float physicsDebt_ = 0;

@@ -45,10 +45,12 @@ public:
     // Runs fn with path extended by "/" + key.
     template <class F>
     void at(const std::string& key, F&& fn) {
-        const std::string saved = path;
-        path += "/" + key;
+        // An error leaves the path where it happened; the build is over then anyway.
+        const std::size_t length = path.size();
+        path += '/';
+        path += key;
         fn();
-        path = saved;
+        path.resize(length);
     }
 
     std::vector<Fixup> fixups;
@@ -178,8 +180,9 @@ struct FieldTraits<Ref<T>> {
         if constexpr (std::is_same_v<T, Object>) {
             ctx.deferRef(body, [target](Object* o) { target->reset(o); });
         } else {
-            auto [path, index] = splitComponentIndex(body, ctx);
-            ctx.deferRef(path, [target, index](Object* o) {
+            const auto split = splitComponentIndex(body, ctx);
+            const int index = split.second;
+            ctx.deferRef(split.first, [target, index](Object* o) {
                 auto all = o->getAll<T>();
                 if (index >= static_cast<int>(all.size()))
                     throw std::string("object \"" + o->path() + "\" has no such component (" +

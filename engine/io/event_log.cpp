@@ -22,7 +22,8 @@ void EventLog::emit(const char* kind, nlohmann::json fields) {
     line["ev"] = kind;
     if (fields.is_object())
         for (auto& [k, v] : fields.items()) line[k] = v;
-    if (file_) *file_ << line.dump() << '\n';
+    // Text from outside (prefs values, names) may not be valid UTF-8; it must not break the log.
+    if (file_) *file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     if (keep_) {
         nlohmann::json e = fields.is_object() ? std::move(fields) : nlohmann::json::object();
         e["frame"] = frame_;

@@ -36,9 +36,11 @@ struct Parser {
         return j[key].get<std::string>();
     }
     void keys(const json& j, std::initializer_list<const char*> allowed, const std::string& path) const {
-        for (auto& [k, v] : j.items())
+        for (auto& item : j.items()) {
+            const std::string& k = item.key();
             if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }))
                 fail(path + "/" + k, "unknown key \"" + k + "\"");
+        }
     }
 
     // A finger action: {"id": N, "x": …, "y": …} or {"id": N, "object": "Path"}.
@@ -210,7 +212,9 @@ void TracePlayer::feed(Engine& engine, std::uint64_t frame, double time) {
     while (next_ < order_.size() && applied_[order_[next_]]) ++next_;
 }
 
-void TracePlayer::apply(Engine& engine, const TraceEvent& e) {
+void TracePlayer::apply(Engine& engine, const TraceEvent& e) { applyTraceEvent(engine, e, trace_.file); }
+
+void applyTraceEvent(Engine& engine, const TraceEvent& e, const std::string& file) {
     const std::string where = e.jsonPath;
     try {
         Input& in = engine.input();
@@ -273,7 +277,7 @@ void TracePlayer::apply(Engine& engine, const TraceEvent& e) {
             }
         }
     } catch (const std::string& fault) {
-        throw LoadError(trace_.file, where, fault);
+        throw LoadError(file, where, fault);
     }
 }
 

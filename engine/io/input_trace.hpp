@@ -77,6 +77,10 @@ private:
     std::size_t next_ = 0;
 };
 
+// Carries out one trace event now (tests use this for their actions).
+// Throws LoadError(file, event's JSON path, fault) when its target is missing.
+void applyTraceEvent(Engine& engine, const TraceEvent& e, const std::string& file = "<test>");
+
 // The screen point of an object (its world position through the main camera).
 // Throws std::string when there is no such object or no camera.
 Vec2 screenPointOf(Engine& engine, const std::string& objectPath);

@@ -36,6 +36,11 @@ nlohmann::json parseJsonText(const std::string& text, const std::string& file) {
         if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
         throw LoadError(file, "", "line " + std::to_string(line) + ", column " + std::to_string(column) +
                                       ": malformed JSON (" + what + ")");
+    } catch (const nlohmann::json::exception& e) {
+        // Numbers too large for a double end up here (out_of_range), not as a parse error.
+        std::string what = e.what();
+        if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
+        throw LoadError(file, "", "malformed JSON (" + what + ")");
     }
 }
 

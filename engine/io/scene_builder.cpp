@@ -85,7 +85,8 @@ Vec3 readVec3(const json& j, ReadContext& ctx) {
 
 // Checks that an object has only the keys it may have.
 void checkKeys(const json& j, std::initializer_list<const char*> allowed, ReadContext& ctx, const char* what) {
-    for (auto& [k, v] : j.items()) {
+    for (auto& item : j.items()) {
+        const std::string& k = item.key();
         bool ok = false;
         for (const char* a : allowed) ok = ok || k == a;
         if (!ok) ctx.at(escapePointer(k), [&] { ctx.fail(std::string("unknown key \"") + k + "\" in " + what); });
@@ -240,7 +241,9 @@ struct SceneBuilder::Build {
                 if (r.contains("vary")) ctx.at("vary", [&] {
                     const json& v = r["vary"];
                     if (!v.is_object()) ctx.fail("expected {\"/json/pointer\": [values…]}");
-                    for (auto& [ptr, values] : v.items()) {
+                    for (auto& item : v.items()) {
+                        const std::string& ptr = item.key();
+                        auto& values = item.value();
                         ctx.at(escapePointer(ptr), [&] {
                             if (!values.is_array() || values.empty()) ctx.fail("expected a non-empty array of values");
                             json::json_pointer p;
@@ -304,8 +307,13 @@ struct SceneBuilder::Build {
         ctx.path = prefab.jsonPath;
         Object* root = buildObject(object, parent);
         templateStack.pop_back();
-        resolveFixups(firstFixup, [root](const std::string& ref, bool* ambiguous) {
-            return findByPath({root}, ref, ambiguous);
+        // Paths inside a template start with its authored name, whatever the
+        // instance is called.
+        const std::string authored = prefab.object.value("name", prefab.name);
+        resolveFixups(firstFixup, [root, authored](const std::string& ref, bool* ambiguous) {
+            std::string path = ref;
+            if (path == authored || path.rfind(authored + "/", 0) == 0) path = root->name() + path.substr(authored.size());
+            return findByPath({root}, path, ambiguous);
         });
         ctx.file = savedFile;
         ctx.path = savedPath;
@@ -381,7 +389,9 @@ struct SceneBuilder::Build {
                                                                   : "a component; list it under \"components\""));
             });
         std::shared_ptr<Component> c = info->create();
-        for (auto& [key, value] : j.items()) {
+        for (auto& item : j.items()) {
+            const std::string& key = item.key();
+            auto& value = item.value();
             if (key == "type") continue;
             ctx.at(escapePointer(key), [&] {
                 if (key == "enabled") {
@@ -443,7 +453,9 @@ std::unique_ptr<Scene> SceneBuilder::buildScene(const json& doc, const std::stri
     Build b(engine_, *scene, templates_);
     b.ctx.file = file;
     if (!doc.is_object()) b.ctx.fail("a scene file holds a JSON object with \"objects\"");
-    for (auto& [key, value] : doc.items()) {
+    for (auto& item : doc.items()) {
+        const std::string& key = item.key();
+        auto& value = item.value();
         if (key == "objects" || key == "templates") continue;
         auto it = sceneSettings().find(key);
         b.ctx.at(escapePointer(key), [&] {
@@ -456,7 +468,9 @@ std::unique_ptr<Scene> SceneBuilder::buildScene(const json& doc, const std::stri
         b.ctx.at("templates", [&] {
             const json& t = doc["templates"];
             if (!t.is_object()) b.ctx.fail("expected {\"name\": {object…}}");
-            for (auto& [tname, tobj] : t.items()) {
+            for (auto& item : t.items()) {
+                const std::string& tname = item.key();
+                auto& tobj = item.value();
                 auto p = std::make_shared<Prefab>();
                 p->name = tname;
                 p->file = file;

@@ -341,9 +341,10 @@ void TweenManager::update(float dt) {
             loop = s.loops < 0 ? 0 : s.loops - 1;
             finished = s.loops >= 0;
         } else {
-            const double loopsRun = (run + 1e-6) / s.duration;
-            loop = static_cast<int>(std::floor(loopsRun));
-            progress = static_cast<float>(loopsRun - loop);
+            // The tolerance only decides the loop, so that exactly n frames of
+            // a duration land on its end rather than a hair before it.
+            loop = static_cast<int>(std::floor((run + 1e-6) / s.duration));
+            progress = std::clamp(static_cast<float>(run / s.duration - loop), 0.0f, 1.0f);
             if (s.loops >= 0 && loop >= s.loops) {
                 finished = true;
                 loop = s.loops - 1;
