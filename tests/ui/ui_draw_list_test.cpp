@@ -8,6 +8,7 @@
 #include "engine/tween/tween.hpp"
 #include "engine/ui/sprite.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -95,7 +96,8 @@ TEST_F(UITest, AFadeTweenAnimatesAnImagesAlpha) {
 }
 
 TEST_F(UITest, APictureSpriteIsLoadedFromTheSpriteFolders) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("fb_sprites_" + std::to_string(::getpid()));
+    fb::test::TempDir tmp;
+    const std::filesystem::path dir = tmp.path();
     std::filesystem::create_directories(dir / "ads");
     unsigned char px[2 * 3 * 4];
     for (int i = 0; i < 6; ++i) {
@@ -121,7 +123,6 @@ TEST_F(UITest, APictureSpriteIsLoadedFromTheSpriteFolders) {
     EXPECT_NEAR(item.rect.w, 200, 1e-3f);  // 2:3 inside 300×300
     EXPECT_NEAR(item.rect.h, 300, 1e-3f);
     EXPECT_EQ(item.uv, (fb::PixelRect{0, 0, 1, 1}));
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(UITest, AFullAtlasStartsAgainWithWhatTheFrameNeeds) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/temp_dir.hpp"
+
 namespace fbtest {
 namespace {
 
@@ -18,7 +20,8 @@ void write(const fs::path& p, const std::string& text) {
 }
 
 TEST(UIHeadlessTest, TraceClicksSlidesAndTurnsAndTheDumpShowsIt) {
-    const fs::path dir = fs::temp_directory_path() / ("fb_ui_headless_" + std::to_string(::getpid()));
+    fb::test::TempDir tmp;
+    const fs::path dir = tmp.path();
     fs::create_directories(dir / "scenes");
     write(dir / "scenes/build.json", R"({"scenes": ["panel"]})");
     write(dir / "scenes/panel.json", R"({"objects": [
@@ -50,11 +53,11 @@ TEST(UIHeadlessTest, TraceClicksSlidesAndTurnsAndTheDumpShowsIt) {
     const auto rect = byPath["Canvas/Go"]["rect"];
     EXPECT_NEAR(rect[0].get<double>() + rect[2].get<double>() / 2, 960, 1e-3);
     EXPECT_NEAR(rect[2].get<double>(), 300 * 1080.0 / 1920, 1e-3);
-    fs::remove_all(dir);
 }
 
 TEST(UIHeadlessTest, AClickOnSomethingThatIsNoButtonStopsTheRunWithExitTwo) {
-    const fs::path dir = fs::temp_directory_path() / ("fb_ui_headless_bad_" + std::to_string(::getpid()));
+    fb::test::TempDir tmp;
+    const fs::path dir = tmp.path();
     fs::create_directories(dir / "scenes");
     write(dir / "scenes/build.json", R"({"scenes": ["panel"]})");
     write(dir / "scenes/panel.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "canvas"}]}]})");
@@ -64,7 +67,6 @@ TEST(UIHeadlessTest, AClickOnSomethingThatIsNoButtonStopsTheRunWithExitTwo) {
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    fs::remove_all(dir);
 }
 
 }  // namespace
