@@ -33,7 +33,8 @@ TEST(UIHarnessTest, ClickSliderAndDialGoThroughTheUI) {
     EXPECT_EQ(h->component<fb::UIDial>("Knob").angle(), 90.0f);
     EXPECT_EQ(probe.values, (std::vector<float>{42, 87, 90}));  // the dial turned, then settled
     int found = 0;
-    for (auto& o : h->dump()["objects"])
+    const nlohmann::json dump = h->dump();
+    for (auto& o : dump["objects"])
         if (o["path"] == "Canvas/Level" && o["slider"]["value"] == 42) ++found;
     EXPECT_EQ(found, 1);
 }
