@@ -1,7 +1,9 @@
 #include "engine/ui/font.hpp"
 
 #include <fstream>
+#include <cmath>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/ui/utf8.hpp"
@@ -34,6 +36,8 @@ Font::Font(std::vector<unsigned char> ttf) : data_(std::move(ttf)), info_(std::m
     emScale_ = stbtt_ScaleForMappingEmToPixels(info_.get(), 1.0f);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(info_.get(), &ascent, &descent, &gap);
+    flatAdvance_.assign(kFlat, std::numeric_limits<float>::quiet_NaN());
+    flatKerning_.assign(std::size_t(kFlat) * kFlat, std::numeric_limits<float>::quiet_NaN());
     ascent_ = ascent * emScale_;
     descent_ = descent * emScale_;
     lineGap_ = gap * emScale_;
@@ -50,6 +54,15 @@ int Font::glyph(char32_t c) const {
 }
 
 float Font::advance(char32_t c, float size) const {
+    if (c < kFlat) {
+        float& a = flatAdvance_[c];
+        if (std::isnan(a)) {
+            int adv = 0, bearing = 0;
+            stbtt_GetGlyphHMetrics(info_.get(), glyph(c), &adv, &bearing);
+            a = adv * emScale_;
+        }
+        return a * size;
+    }
     const int g = glyph(c);
     auto it = advances_.find(g);
     if (it == advances_.end()) {
@@ -61,6 +74,11 @@ float Font::advance(char32_t c, float size) const {
 }
 
 float Font::kerning(char32_t a, char32_t b, float size) const {
+    if (a < kFlat && b < kFlat) {
+        float& k = flatKerning_[std::size_t(a) * kFlat + b];
+        if (std::isnan(k)) k = stbtt_GetGlyphKernAdvance(info_.get(), glyph(a), glyph(b)) * emScale_;
+        return k * size;
+    }
     const int ga = glyph(a), gb = glyph(b);
     const std::uint64_t key = (std::uint64_t(std::uint32_t(ga)) << 32) | std::uint32_t(gb);
     auto it = kerning_.find(key);

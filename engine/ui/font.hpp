@@ -66,6 +66,11 @@ private:
     std::unique_ptr<stbtt_fontinfo> info_;
     float emScale_ = 0;  // font units to ems
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // in ems
+    // Labels are mostly Latin-1: its letters' advances and pairs' kerning sit
+    // in flat tables (NaN: not yet looked up), the rest in maps.
+    static constexpr char32_t kFlat = 256;
+    mutable std::vector<float> flatAdvance_;
+    mutable std::vector<float> flatKerning_;
     mutable std::unordered_map<char32_t, int> glyphs_;
     mutable std::unordered_map<int, float> advances_;           // by glyph, in ems
     mutable std::unordered_map<std::uint64_t, float> kerning_;  // by glyph pair, in ems

@@ -6,6 +6,7 @@
 #include "engine/scene/object.hpp"
 #include "engine/ui/ui_control.hpp"
 #include "engine/ui/ui_module.hpp"
+#include "engine/ui/ui_parts.hpp"
 #include "engine/ui/ui_rect.hpp"
 
 namespace fb {
@@ -53,6 +54,12 @@ float UICanvas::scaleFor(Vec2 screen) const {
     return 1;
 }
 
+UICanvas* UICanvas::above(const Object& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (UICanvas* c = UIParts::of(t->object()).canvas) return c;
+    return nullptr;
+}
+
 bool UICanvas::isRoot() const {
     for (const Transform* t = transform().parent(); t; t = t->parent())
         if (t->object().get<UICanvas>()) return false;
@@ -82,7 +89,7 @@ void UICanvas::layoutChildren(Object& parent) {
     for (std::size_t i = 0; i < kids.size(); ++i) {
         Object& child = *kids[i];
         if (!child.activeInHierarchy()) continue;
-        for (UIControl* c : child.getAll<UIControl>()) c->beforeLayout();
+        if (UIControl* c = UIParts::of(child).control) c->beforeLayout();
         UIRect::of(child).layoutIn(parentSize, parentPivot);
         layoutChildren(child);
     }

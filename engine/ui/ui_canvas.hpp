@@ -46,6 +46,8 @@ public:
     void layout(Vec2 screen);
     // False for a canvas inside another canvas.
     bool isRoot() const;
+    // The nearest canvas on the object or above it; null for a scene object outside the UI.
+    static UICanvas* above(const Object& o);
 
     // The module is going away before this component.
     void forgetModule() { module_ = nullptr; }

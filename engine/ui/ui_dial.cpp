@@ -89,11 +89,7 @@ void UIDial::letGo() {
     setAngle(base + std::round((angle_ - base) / snap) * snap);
 }
 
-bool UIDial::inCanvas() const {
-    for (const Transform* t = &transform(); t; t = t->parent())
-        if (t->object().get<UICanvas>()) return true;
-    return false;
-}
+bool UIDial::inCanvas() const { return UICanvas::above(object()) != nullptr; }
 
 Vec2 UIDial::screenCentre() const {
     if (inCanvas()) return UIRect::of(object()).screenCentre();

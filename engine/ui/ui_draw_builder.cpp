@@ -29,15 +29,14 @@ void buildDrawList(const std::vector<UICanvas*>& canvases, UIAtlas& atlas, Vec2 
         out.textures.push_back(&atlas.texture());
         UIDrawContext ctx{out, atlas, {}, {}, false, {}, false};
         for (UICanvas* canvas : canvases) {
-            walkCanvas(*canvas, true, [&](Object& o, const UIWalkState& s) {
-                const auto graphics = o.getAll<UIGraphic>();
-                if (graphics.empty()) return;
-                ctx.frame = UIRect::of(o).toScreen().then(s.look);
+            walkCanvas(*canvas, true, [&](Object&, const UIParts& parts, const UIWalkState& s) {
+                if (parts.graphicCount == 0) return;
+                ctx.frame = parts.rect->toScreen().then(s.look);
                 ctx.tint = s.tint;
                 ctx.clipped = s.clipped;
                 ctx.clip = s.clip;
-                for (UIGraphic* g : graphics)
-                    if (g->enabled()) g->draw(ctx);
+                for (int i = 0; i < parts.graphicCount; ++i)
+                    if (UIGraphic* g = parts.graphics[std::size_t(i)]; g->enabled()) g->draw(ctx);
             });
         }
         if (!ctx.atlasFull) break;

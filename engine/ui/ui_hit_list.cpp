@@ -12,8 +12,8 @@ namespace fb {
 void UIHitList::build(const std::vector<UICanvas*>& canvases) {
     hits_.clear();
     for (UICanvas* canvas : canvases) {
-        walkCanvas(*canvas, false, [&](Object& o, const UIWalkState& s) {
-            const UIRect& r = UIRect::of(o);
+        walkCanvas(*canvas, false, [&](Object& o, const UIParts& parts, const UIWalkState& s) {
+            const UIRect& r = *parts.rect;
             const Affine2 m = r.toScreen();
             if (!m.invertible()) return;
             UIHit base;
@@ -24,7 +24,8 @@ void UIHitList::build(const std::vector<UICanvas*>& canvases) {
             base.clip = s.clip;
             base.control = s.control;
             bool caught = false;
-            for (UIGraphic* g : o.getAll<UIGraphic>()) {
+            for (int i = 0; i < parts.graphicCount; ++i) {
+                UIGraphic* g = parts.graphics[std::size_t(i)];
                 if (!g->enabled() || !g->raycastTarget) continue;
                 UIHit h = base;
                 h.graphic = g;

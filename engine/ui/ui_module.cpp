@@ -140,7 +140,9 @@ const UIDrawList& UIModule::drawList() {
 }
 
 bool UIModule::click(UIButton& button) {
-    if (!button.canInteract()) return false;
+    // A button outside every live canvas is not on the screen to be pressed.
+    const UICanvas* canvas = UICanvas::above(button.object());
+    if (!button.canInteract() || !canvas || !canvas->isActiveAndEnabled()) return false;
     layout();
     const Vec2 centre = UIRect::of(button.object()).screenCentre();
     Input& in = engine_.input();

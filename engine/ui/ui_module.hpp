@@ -54,7 +54,7 @@ public:
     // ---- acting on controls as a player would ------------------------------
     // Presses the pointer at the button's centre now and lets go in the next
     // frame, through the engine's input. False (and nothing happens) when the
-    // button is inactive, disabled or not interactable.
+    // button is inactive, disabled, not interactable or on no live canvas.
     bool click(UIButton& button);
     // Sets a slider or turns a dial in the UI slot of the next frame, as the
     // pointer would. False when the control does not take the pointer now.

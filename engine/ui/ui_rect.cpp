@@ -27,7 +27,9 @@ nlohmann::json FieldTraits<AnchoredPositionField>::write(const AnchoredPositionF
 }
 
 UIRect& UIRect::of(Object& o) {
-    if (auto* r = o.get<UIRect>()) return *r;
+    static const ClassInfo* const mine = &classInfoOf<UIRect>();
+    for (const auto& c : o.components())
+        if (&c->classInfo() == mine) return static_cast<UIRect&>(*c);
     return *o.add<UIRect>();
 }
 

@@ -19,6 +19,9 @@
 // centred panel moves it by exactly that much on screen. Each layout keeps
 // anchored positions, so a corner button stays in its corner when the screen
 // changes size, and whatever moved the object since (a tween, a drag) is kept.
+//
+// State dump key "rect": [x, y, width, height], the box on the screen in
+// pixels (bottom-left origin), for scripts that want to know where to tap.
 #include <optional>
 
 #include <nlohmann/json.hpp>

@@ -6,6 +6,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/ui/ui_geometry.hpp"
+#include "engine/ui/ui_parts.hpp"
 
 namespace fb {
 
@@ -21,8 +22,10 @@ struct UIWalkState {
     UIControl* control = nullptr;  // the nearest control at or above the object
 };
 
-// Visits the canvas object and every active object below it. With looks,
-// controls' pressed and disabled looks are applied to their subtrees.
-void walkCanvas(UICanvas& canvas, bool looks, const std::function<void(Object&, const UIWalkState&)>& visit);
+// Visits the canvas object and every active object below it, with its UI
+// components. With looks, controls' pressed and disabled looks are applied
+// to their subtrees.
+using UIVisit = std::function<void(Object&, const UIParts&, const UIWalkState&)>;
+void walkCanvas(UICanvas& canvas, bool looks, const UIVisit& visit);
 
 }  // namespace fb

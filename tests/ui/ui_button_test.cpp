@@ -4,6 +4,7 @@
 
 #include "engine/core/error.hpp"
 #include "engine/io/input_trace.hpp"
+#include "engine/ui/ui_canvas.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
@@ -162,6 +163,16 @@ TEST_F(ButtonTest, TraceClickOnAnInactiveOrOffButtonDoesNothing) {
         EXPECT_EQ(probe().pressesSeen, 0) << path;
     }
     EXPECT_TRUE(probe().calls.empty());
+}
+
+TEST_F(ButtonTest, AButtonOutsideEveryCanvasCannotBeClicked) {
+    fb::Object* loose = engine().scene()->create("Loose");
+    auto* b = loose->add<fb::UIButton>();
+    EXPECT_FALSE(ui().click(*b));
+    object("Canvas").get<fb::UICanvas>()->setEnabled(false);
+    EXPECT_FALSE(ui().click(button("Canvas/Home")));
+    frame(2);
+    EXPECT_EQ(probe().pressesSeen, 0);
 }
 
 TEST_F(ButtonTest, TraceClickOnSomethingThatIsNoButtonIsATraceError) {
