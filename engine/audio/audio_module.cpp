@@ -61,6 +61,8 @@ void AudioModule::lateFrame(float dt) {
     if (!mixing_) return;
     if (device_) {
         device_->pump();
+        // An unplugged device takes the sound with it; the state goes on.
+        if (!device_->active()) mixing_ = false;
         return;
     }
     if (!mixEachFrame_) return;

@@ -58,7 +58,7 @@ void Sound::onLiveChanged(bool isLive) {
     }
 }
 
-bool Sound::live() const { return audio_ && !detached() && isActiveAndEnabled() && object().attached(); }
+bool Sound::live() const { return !detached() && isActiveAndEnabled() && object().attached(); }
 
 double Sound::now() const { return engine().time(); }
 
@@ -96,7 +96,7 @@ void Sound::playOneShot(const AudioClip* c, float volumeScale) {
 }
 
 void Sound::playOneShot(std::string_view clipName, float volumeScale) {
-    if (!live()) return;
+    if (!live() || !audio_) return;
     playOneShot(audio_->findClip(clipName), volumeScale);
 }
 

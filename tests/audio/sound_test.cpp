@@ -353,3 +353,38 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSoundCase{R"("clip": "pop1", "pitch": 0)", "/objects/1/components/0/pitch", "pitch"}));
 
 }  // namespace
+
+namespace {
+
+// A behaviour that names a clip of its own, played as a one-shot through a sound.
+class clipHolder : public Behaviour {
+    FB_BEHAVIOUR(clipHolder)
+public:
+    ClipRef clip;
+    Ref<Sound> through;
+};
+
+FB_DESCRIBE(clipHolder) { d.field("clip", &clipHolder::clip).field("through", &clipHolder::through); }
+
+TEST(ClipRef, BehaviourFieldsNameClipsThatSurviveAClone) {
+    auto h = Harness::json(R"({"objects": [{"name": "Ball", "components": [{"type": "sound"}],
+        "behaviours": [{"type": "clipHolder", "clip": "click", "through": "@Ball"}]}]})");
+    h->frames(1);
+    Object& ball = h->object("Ball");
+    Object* copy = ball.get<clipHolder>()->instantiate(ball);
+    auto* holder = copy->get<clipHolder>();
+    ASSERT_TRUE(holder->clip);
+    EXPECT_EQ(holder->clip.name(), "click");
+    holder->through->playOneShot(holder->clip, 0.5f);
+    EXPECT_TRUE(copy->get<Sound>()->isPlaying());
+    EXPECT_FALSE(ball.get<Sound>()->isPlaying());
+
+    try {
+        Harness::json(R"({"objects": [{"name": "Ball", "behaviours": [{"type": "clipHolder", "clip": "clik"}]}]})");
+        FAIL() << "loaded";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.jsonPath(), "/objects/0/behaviours/0/clip");
+    }
+}
+
+}  // namespace
