@@ -306,11 +306,12 @@ MeshData makeBubble(const BubbleShape& s) {
         dome.push_back({r, sphericalCapHeight(R, H, r)});
     }
     dome.back().y = 0.0f;
+    dome.back().corner = true;  // a pop-it's dome rises from the sheet with a crease
 
     std::vector<ProfilePoint> profile;
     // Underside: the dimple below the dome, walking outwards.
     for (const ProfilePoint& d : dome) {
-        ProfilePoint p{d.r, d.y - t};
+        ProfilePoint p{d.r, d.y - t, d.corner};
         p.delta = Vec2(0, -2.0f * d.y);
         profile.push_back(p);
     }
@@ -322,7 +323,7 @@ MeshData makeBubble(const BubbleShape& s) {
     // Top of the sheet back in to the dome, then up the dome to its apex.
     for (int k = sheetSteps - 1; k >= 1; --k) profile.push_back({R + (rimCentre - R) * float(k) / sheetSteps, t});
     for (std::size_t k = dome.size(); k-- > 0;) {
-        ProfilePoint p{dome[k].r, dome[k].y + t};
+        ProfilePoint p{dome[k].r, dome[k].y + t, dome[k].corner};
         p.delta = Vec2(0, -2.0f * dome[k].y);
         profile.push_back(p);
     }
