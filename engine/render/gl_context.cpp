@@ -1,9 +1,38 @@
 #include "engine/render/gl_context.hpp"
 
 #include <SDL2/SDL.h>
+#include <stdlib.h>
 #include <epoxy/gl.h>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 namespace fb {
+
+namespace {
+
+// Mesa unloads its DRI driver when the process exits, after the driver has
+// parked a few allocations in its own globals; the leak checker of the
+// sanitizer builds, which runs later still, then reports them as lost.
+// Keeping the driver mapped until the very end costs nothing and keeps that
+// report for real leaks.
+void keepGlDriversLoaded() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+}  // namespace
 
 GlApi GlContext::defaultApi() {
 #if defined(__ANDROID__)
@@ -48,6 +77,10 @@ void GlContext::prepareWindowAttributes(GlApi api) {
 }
 
 std::unique_ptr<GlContext> GlContext::createOffscreen(GlApi api) {
+    // A screenshot is a frame or two. Mesa's software rasteriser would start a
+    // thread per core for it, which crowds parallel test runs (and trips the
+    // sanitizer build's leak checker at exit); four draw it about as fast.
+    setenv("LP_NUM_THREADS", "4", 0);
     bool ownsVideo = false;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         // Headless: never open a window on whatever display happens to exist.
@@ -100,6 +133,7 @@ void GlContext::init(SDL_Window* window, bool ownsWindow, bool ownsVideo, GlApi 
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
     description_ = text(GL_VERSION) + " / " + text(GL_RENDERER);
+    keepGlDriversLoaded();
     if (!ok) throw GlError(std::string("the GL context is ") + description_ + ", not " + wanted + " or newer");
 }
 
