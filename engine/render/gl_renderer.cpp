@@ -10,6 +10,8 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
+#include "engine/render/color_space.hpp"
+#include "engine/render/frame_plan.hpp"
 #include "engine/render/gl_context.hpp"
 #include "engine/render/gpu_cache.hpp"
 #include "engine/render/shader_program.hpp"
@@ -19,10 +21,6 @@ namespace fb {
 
 namespace {
 
-float toLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
-Vec3 linearRgb(const Color& c) { return {toLinear(c.r), toLinear(c.g), toLinear(c.b)}; }
-Vec4 linearRgba(const Color& c) { return {toLinear(c.r), toLinear(c.g), toLinear(c.b), c.a}; }
-
 void checkFramebuffer(const char* what) {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -31,18 +29,6 @@ void checkFramebuffer(const char* what) {
         throw GlError(std::string("the ") + what + " framebuffer is incomplete (" + code + ")");
     }
 }
-
-struct DrawCommand {
-    const GpuGeometry* geometry;
-    Mat4 model;
-    glm::mat3 normalMatrix;
-    Vec4 color;  // linear
-    float roughness;
-    unsigned texture;
-    bool doubleSided;
-    bool shadowCatcher;
-    float depth;  // distance along the view direction, for sorting see-through items
-};
 
 struct MeshUniforms {
     GLint model, normalMatrix, viewProjection, baseColor, roughness, shadowCatcher, cameraPos, lightDir, lightColor,
@@ -74,10 +60,8 @@ struct GlRenderer::Impl {
     RenderStats stats;
     std::uint64_t frames = 0;
 
-    std::vector<DrawCommand> opaque, transparent;
-    std::vector<const DrawItem*> casters;
-    std::vector<Mat4> casterModels;
-    std::vector<const GpuGeometry*> casterGeometry;
+    FramePlan plan;
+    FramePlan::GeometryLookup lookup;
     std::vector<std::pair<float, std::size_t>> order;
     std::vector<float> billboardData, quadData;
     std::vector<std::uint32_t> quadIndices;
@@ -90,11 +74,9 @@ struct GlRenderer::Impl {
     void releaseTargets();
     void createFixedObjects();
 
-    void buildCommands(const RenderList& list, const Mat4& view, Bounds& casterBounds, bool& haveCasters);
-    bool renderShadowMap(const RenderList& list, const Bounds& casterBounds, Mat4& shadowMatrix, float& texelWorld,
-                         float& coverage);
+    void renderShadowMap();
     void drawBackdrop(const Backdrop& b);
-    void drawCommands(const std::vector<DrawCommand>& cmds);
+    void drawMeshes(const std::vector<PlannedDraw>& draws);
     void drawBillboards(const RenderList& list);
     void drawScreenQuads(const RenderList& list);
 };
@@ -262,83 +244,8 @@ void GlRenderer::Impl::createFixedObjects() {
     glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void GlRenderer::Impl::buildCommands(const RenderList& list, const Mat4& view, Bounds& casterBounds,
-                                     bool& haveCasters) {
-    opaque.clear();
-    transparent.clear();
-    casterModels.clear();
-    casterGeometry.clear();
-    haveCasters = false;
-    for (const DrawItem& item : list.items) {
-        const GpuGeometry* geo = nullptr;
-        if (item.instance) geo = &cache.instance(item.instance);
-        else if (item.mesh) geo = &cache.mesh(item.mesh);
-        if (!geo || geo->indexCount == 0) continue;
-
-        const Material& mat = item.material;
-        DrawCommand c;
-        c.geometry = geo;
-        c.model = item.model;
-        c.normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        c.color = linearRgba(mat.baseColor);
-        c.roughness = mat.roughness;
-        c.texture = mat.texture ? cache.texture(mat.texture) : whiteTexture;
-        c.doubleSided = mat.doubleSided;
-        c.shadowCatcher = mat.shadowCatcher;
-
-        // World bounds of the item: its box's centre moved, its half size
-        // spread by the absolute rotation-and-scale.
-        const Vec3 centre = Vec3(item.model * Vec4(geo->bounds.center(), 1.0f));
-        const Vec3 half = geo->bounds.size() * 0.5f;
-        const glm::mat3 m3(item.model);
-        const Vec3 extent = glm::abs(m3[0]) * half.x + glm::abs(m3[1]) * half.y + glm::abs(m3[2]) * half.z;
-        c.depth = -(view * Vec4(centre, 1.0f)).z;
-
-        const bool seeThrough = mat.transparent || mat.baseColor.a < 1.0f || mat.shadowCatcher;
-        if (mat.castsShadow && !mat.shadowCatcher && mat.baseColor.a > 0.5f) {
-            const Bounds wb{centre - extent, centre + extent};
-            if (!haveCasters) casterBounds = wb;
-            casterBounds.min = glm::min(casterBounds.min, wb.min);
-            casterBounds.max = glm::max(casterBounds.max, wb.max);
-            haveCasters = true;
-            casterModels.push_back(item.model);
-            casterGeometry.push_back(geo);
-        }
-        (seeThrough ? transparent : opaque).push_back(c);
-    }
-    // Farthest first, so nearer see-through things blend over farther ones.
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const DrawCommand& a, const DrawCommand& b) { return a.depth > b.depth; });
-}
-
-bool GlRenderer::Impl::renderShadowMap(const RenderList& list, const Bounds& casterBounds, Mat4& shadowMatrix,
-                                       float& texelWorld, float& coverage) {
+void GlRenderer::Impl::renderShadowMap() {
     const int size = options.shadowMapSize;
-    // A sphere around the casters, its radius rounded up to a quarter octave
-    // so it does not breathe with every small motion.
-    float radius = std::max(glm::length(casterBounds.size()) * 0.5f, 0.01f);
-    radius = std::exp2(std::ceil(std::log2(radius) * 4.0f) / 4.0f);
-    const Vec3 centre = casterBounds.center();
-    Vec3 dir = list.light.direction;
-    if (glm::dot(dir, dir) < 1e-12f) dir = Vec3(0, -1, 0);
-    dir = glm::normalize(dir);
-    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
-    const Mat4 lightView = glm::lookAt(Vec3(0), dir, up);
-
-    // The frame moves in whole texels so shadow edges do not crawl as toys move.
-    texelWorld = 2.0f * radius / size;
-    Vec3 lc = Vec3(lightView * Vec4(centre, 1.0f));
-    lc.x = std::round(lc.x / texelWorld) * texelWorld;
-    lc.y = std::round(lc.y / texelWorld) * texelWorld;
-    const float distance = -lc.z;
-    const Mat4 lightProjection =
-        glm::orthoRH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, distance - radius * 1.5f,
-                        distance + radius * 6.0f);
-    const Mat4 lightViewProjection = lightProjection * lightView;
-    const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
-    shadowMatrix = toTexture * lightViewProjection;
-    coverage = 2.0f * radius;
-
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, size, size);
     glDepthMask(GL_TRUE);
@@ -351,16 +258,15 @@ bool GlRenderer::Impl::renderShadowMap(const RenderList& list, const Bounds& cas
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadowProgram->id());
     GLuint bound = 0;
-    for (std::size_t i = 0; i < casterModels.size(); ++i) {
-        const Mat4 mvp = lightViewProjection * casterModels[i];
+    for (const PlannedDraw* d : plan.casters) {
+        const Mat4 mvp = plan.shadow.lightViewProjection * d->model;
         glUniformMatrix4fv(shadowMvp, 1, GL_FALSE, glm::value_ptr(mvp));
-        if (casterGeometry[i]->vao != bound) glBindVertexArray(bound = casterGeometry[i]->vao);
-        glDrawElements(GL_TRIANGLES, casterGeometry[i]->indexCount, GL_UNSIGNED_INT, nullptr);
+        if (d->geometry->vao != bound) glBindVertexArray(bound = d->geometry->vao);
+        glDrawElements(GL_TRIANGLES, d->geometry->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    stats.shadowCasters = int(casterModels.size());
-    return true;
+    stats.shadowCasters = int(plan.casters.size());
 }
 
 void GlRenderer::Impl::drawBackdrop(const Backdrop& b) {
@@ -377,27 +283,26 @@ void GlRenderer::Impl::drawBackdrop(const Backdrop& b) {
     ++stats.drawCalls;
 }
 
-void GlRenderer::Impl::drawCommands(const std::vector<DrawCommand>& cmds) {
+void GlRenderer::Impl::drawMeshes(const std::vector<PlannedDraw>& draws) {
     GLuint boundVao = 0, boundTexture = 0;
     int culling = -1, catcher = -1;
-    for (const DrawCommand& c : cmds) {
-        const int wantCull = c.doubleSided ? 0 : 1;
+    for (const PlannedDraw& d : draws) {
+        const Material& mat = d.item->material;
+        const int wantCull = mat.doubleSided ? 0 : 1;
         if (wantCull != culling) {
             if (wantCull) glEnable(GL_CULL_FACE);
             else glDisable(GL_CULL_FACE);
             culling = wantCull;
         }
-        if (int(c.shadowCatcher) != catcher) glUniform1i(mu.shadowCatcher, catcher = int(c.shadowCatcher));
-        if (c.texture != boundTexture) {
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, boundTexture = c.texture);
-        }
-        glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(c.model));
-        glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(c.normalMatrix));
-        glUniform4fv(mu.baseColor, 1, glm::value_ptr(c.color));
-        glUniform1f(mu.roughness, c.roughness);
-        if (c.geometry->vao != boundVao) glBindVertexArray(boundVao = c.geometry->vao);
-        glDrawElements(GL_TRIANGLES, c.geometry->indexCount, GL_UNSIGNED_INT, nullptr);
+        if (int(mat.shadowCatcher) != catcher) glUniform1i(mu.shadowCatcher, catcher = int(mat.shadowCatcher));
+        const GLuint texture = mat.texture ? cache.texture(mat.texture) : whiteTexture;
+        if (texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = texture);
+        glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(d.normalMatrix));
+        glUniform4fv(mu.baseColor, 1, glm::value_ptr(d.color));
+        glUniform1f(mu.roughness, mat.roughness);
+        if (d.geometry->vao != boundVao) glBindVertexArray(boundVao = d.geometry->vao);
+        glDrawElements(GL_TRIANGLES, d.geometry->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
     }
 }
@@ -493,6 +398,12 @@ GlRenderer::GlRenderer(GlContext& context, const RendererOptions& options)
     if (options.width <= 0 || options.height <= 0) throw GlError("the render target needs a positive size");
     impl_->width = options.width;
     impl_->height = options.height;
+    Impl& r = *impl_;
+    r.lookup = [&r](const DrawItem& item) -> const GpuGeometry* {
+        if (item.instance) return &r.cache.instance(item.instance);
+        if (item.mesh) return &r.cache.mesh(item.mesh);
+        return nullptr;
+    };
     impl_->createPrograms();
     impl_->createFixedObjects();
     impl_->createTargets();
@@ -519,20 +430,16 @@ void GlRenderer::render(const RenderList& list) {
     r.stats.drawCalls = r.stats.shadowCasters = 0;
     if (++r.frames % 120 == 0) r.cache.collect();
 
-    Bounds casterBounds;
-    bool haveCasters = false;
-    r.buildCommands(list, list.camera.view, casterBounds, haveCasters);
-    r.stats.opaqueItems = int(r.opaque.size());
-    r.stats.transparentItems = int(r.transparent.size());
+    r.plan.build(list, r.lookup, r.options.shadowMapSize);
+    r.stats.opaqueItems = int(r.plan.opaque.size());
+    r.stats.transparentItems = int(r.plan.transparent.size());
 
     // GLES always encodes to (and blends in linear with) an sRGB target;
     // desktop GL does so only when asked.
     if (!r.context.isGles()) glEnable(GL_FRAMEBUFFER_SRGB);
 
-    Mat4 shadowMatrix(1);
-    float texelWorld = 0, coverage = 1;
-    const bool shadowOn = list.light.shadows && haveCasters && list.light.shadowStrength > 0;
-    if (shadowOn) r.renderShadowMap(list, casterBounds, shadowMatrix, texelWorld, coverage);
+    const ShadowFrame& shadow = r.plan.shadow;
+    if (shadow.active) r.renderShadowMap();
 
     glBindFramebuffer(GL_FRAMEBUFFER, r.msaaFbo);
     glViewport(0, 0, r.width, r.height);
@@ -557,15 +464,15 @@ void GlRenderer::render(const RenderList& list) {
     glUniform3fv(mu.skyColor, 1, glm::value_ptr(sky));
     glUniform3fv(mu.groundColor, 1, glm::value_ptr(ground));
     glUniform3f(mu.shadowTint, 0.03f, 0.035f, 0.07f);
-    glUniformMatrix4fv(mu.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform1i(mu.shadowOn, shadowOn ? 1 : 0);
+    glUniformMatrix4fv(mu.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow.shadowMatrix));
+    glUniform1i(mu.shadowOn, shadow.active ? 1 : 0);
     glUniform1f(mu.shadowStrength, std::clamp(list.light.shadowStrength, 0.0f, 1.0f));
     // A wide blur reaches round a curved surface and finds the surface itself
     // nearer the light; looking up from a point lifted off the surface by
     // about the blur's reach keeps the lit side clean.
-    const float blur = std::max(list.light.shadowSoftness, texelWorld);
-    glUniform1f(mu.shadowRadius, blur / coverage);
-    glUniform1f(mu.normalOffset, texelWorld * 1.5f + blur * 0.8f);
+    const float blur = std::max(list.light.shadowSoftness, shadow.texelWorld);
+    glUniform1f(mu.shadowRadius, blur / shadow.coverage);
+    glUniform1f(mu.normalOffset, shadow.texelWorld * 1.5f + blur * 0.8f);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, r.shadowTexture);
     glBindSampler(1, 0);
@@ -578,12 +485,12 @@ void GlRenderer::render(const RenderList& list) {
     glDisable(GL_BLEND);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    r.drawCommands(r.opaque);
-    if (!r.transparent.empty()) {
+    r.drawMeshes(r.plan.opaque);
+    if (!r.plan.transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        r.drawCommands(r.transparent);
+        r.drawMeshes(r.plan.transparent);
     }
     glBindSampler(0, 0);
 

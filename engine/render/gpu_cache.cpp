@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/color_space.hpp"
+
 namespace fb {
 
 namespace {
@@ -13,8 +15,6 @@ template <class A, class B>
 bool sameOwner(const std::weak_ptr<A>& a, const std::shared_ptr<B>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
 }
-
-float srgbToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 
 Bounds boundsOf(std::span<const Vec3> ps) {
     if (ps.empty()) return {};
