@@ -95,6 +95,32 @@ void BM_Plan500Items(benchmark::State& state) {
 }
 BENCHMARK(BM_Plan500Items)->Unit(benchmark::kMillisecond);
 
+// Submission alone: 500 separate draws of a single triangle each (every item
+// its own mesh, so nothing batches), leaving the driver next to no vertex work.
+void BM_Submit500SeparateDraws(benchmark::State& state) {
+    Scene scene(false, 0);
+    for (int i = 0; i < 500; ++i) {
+        fb::MeshData tri;
+        tri.positions = {{0, 0, 0}, {0.2f, 0, 0}, {0, 0.2f, 0}};
+        tri.normals.assign(3, fb::Vec3(0, 0, 1));
+        tri.indices = {0, 1, 2};
+        fb::DrawItem item;
+        item.mesh = std::make_shared<const fb::MeshData>(std::move(tri));
+        item.model = glm::translate(fb::Mat4(1), fb::Vec3((i % 25) * 0.6f - 7.2f, 0, (i / 25) * 0.6f - 6.0f));
+        scene.list.items.push_back(item);
+    }
+    scene.renderer->render(scene.list);
+    glFinish();
+    for (auto _ : state) {
+        scene.renderer->render(scene.list);
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    state.counters["draws"] = scene.renderer->stats().drawCalls;
+}
+BENCHMARK(BM_Submit500SeparateDraws)->Unit(benchmark::kMillisecond);
+
 void BM_Draw500Items(benchmark::State& state) { drawFrames(state, false); }
 void BM_Draw500ItemsWithShadows(benchmark::State& state) { drawFrames(state, true); }
 BENCHMARK(BM_Draw500Items)->Arg(500)->Arg(1)->Unit(benchmark::kMillisecond);

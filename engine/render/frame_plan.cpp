@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -41,10 +42,31 @@ ShadowFrame fitShadowFrame(const KeyLight& light, const Bounds& casters, int sha
 
 }  // namespace
 
+namespace {
+
+void appendInstance(std::vector<Vec4>& out, const PlannedDraw& d) {
+    for (int c = 0; c < 4; ++c) out.push_back(d.model[c]);
+    for (int c = 0; c < 3; ++c) out.emplace_back(d.normalMatrix[c], 0.0f);
+    out.push_back(d.color);
+    out.emplace_back(d.item->material.roughness, 0.0f, 0.0f, 0.0f);
+}
+
+// Opaque draws that can share one instanced draw.
+bool sameBatch(const PlannedDraw& a, const PlannedDraw& b) {
+    const Material &ma = a.item->material, &mb = b.item->material;
+    return a.geometry == b.geometry && ma.texture == mb.texture && ma.doubleSided == mb.doubleSided &&
+           a.castsShadow == b.castsShadow;
+}
+
+}  // namespace
+
 void FramePlan::build(const RenderList& list, const GeometryLookup& lookup, int shadowMapSize) {
     opaque.clear();
     transparent.clear();
-    casters.clear();
+    opaqueBatches.clear();
+    transparentBatches.clear();
+    instanceData.clear();
+    casterCount = 0;
     shadow = {};
     const Mat4& view = list.camera.view;
     Bounds casterBounds;
@@ -70,7 +92,7 @@ void FramePlan::build(const RenderList& list, const GeometryLookup& lookup, int 
         d.depth = -(view * Vec4(centre, 1.0f)).z;
 
         // Mostly see-through things throw no shadow worth drawing.
-        d.castsShadow = mat.castsShadow && !mat.shadowCatcher && mat.baseColor.a > 0.5f;
+        d.castsShadow = list.light.shadows && mat.castsShadow && !mat.shadowCatcher && mat.baseColor.a > 0.5f;
         if (d.castsShadow) {
             const Bounds wb{centre - extent, centre + extent};
             if (!anyCaster) casterBounds = wb;
@@ -84,13 +106,33 @@ void FramePlan::build(const RenderList& list, const GeometryLookup& lookup, int 
     // Farthest first, so nearer see-through things blend over farther ones.
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const PlannedDraw& a, const PlannedDraw& b) { return a.depth > b.depth; });
+    // Opaque order does not matter to the picture; grouping what is alike
+    // lets a board of eighty identical pegs go out as one draw.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const PlannedDraw& a, const PlannedDraw& b) {
+        const Material &ma = a.item->material, &mb = b.item->material;
+        return std::tie(a.geometry, ma.texture, ma.doubleSided, a.castsShadow) <
+               std::tie(b.geometry, mb.texture, mb.doubleSided, b.castsShadow);
+    });
 
-    if (list.light.shadows && list.light.shadowStrength > 0 && anyCaster) {
+    instanceData.reserve((opaque.size() + transparent.size()) * kInstanceTexels);
+    std::uint32_t next = 0;
+    for (std::size_t i = 0; i < opaque.size(); ++i, ++next) {
+        appendInstance(instanceData, opaque[i]);
+        if (i > 0 && sameBatch(opaque[i - 1], opaque[i])) {
+            ++opaqueBatches.back().count;
+        } else {
+            opaqueBatches.push_back({opaque[i].geometry, &opaque[i].item->material, next, 1, opaque[i].castsShadow});
+        }
+    }
+    for (const PlannedDraw& d : transparent) {
+        appendInstance(instanceData, d);
+        transparentBatches.push_back({d.geometry, &d.item->material, next++, 1, d.castsShadow});
+    }
+
+    if (list.light.shadowStrength > 0 && anyCaster) {
         shadow = fitShadowFrame(list.light, casterBounds, shadowMapSize);
-        for (const PlannedDraw& d : opaque)
-            if (d.castsShadow) casters.push_back(&d);
-        for (const PlannedDraw& d : transparent)
-            if (d.castsShadow) casters.push_back(&d);
+        for (const DrawBatch& b : opaqueBatches) casterCount += b.castsShadow ? int(b.count) : 0;
+        for (const DrawBatch& b : transparentBatches) casterCount += b.castsShadow ? int(b.count) : 0;
     }
 }
 

@@ -4,6 +4,7 @@
 // shadow frame sits, and every draw's matrices and linear colours. It needs
 // no GL: geometry comes from a lookup the renderer backs with its GPU cache
 // and tests back with plain bounds.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -22,6 +23,16 @@ struct PlannedDraw {
     bool castsShadow = false;
 };
 
+// Draws that differ only in placement, colour and roughness go out together
+// as one instanced draw: one batch.
+struct DrawBatch {
+    const GpuGeometry* geometry = nullptr;
+    const Material* material = nullptr;  // texture, sidedness, shadow catching: shared by the batch
+    std::uint32_t firstInstance = 0;     // into FramePlan::instanceData, in instances
+    std::uint32_t count = 0;
+    bool castsShadow = false;
+};
+
 struct ShadowFrame {
     bool active = false;
     Mat4 lightViewProjection{1};
@@ -34,11 +45,20 @@ class FramePlan {
 public:
     using GeometryLookup = std::function<const GpuGeometry*(const DrawItem&)>;
 
+    // What the shaders read per instance, as RGBA float texels: the model
+    // matrix's four columns, the normal matrix's three, the linear colour,
+    // then (roughness, 0, 0, 0).
+    static constexpr int kInstanceTexels = 9;
+    static constexpr int kInstanceRowTexels = 1024;  // width of the texture they travel in
+
     void build(const RenderList& list, const GeometryLookup& lookup, int shadowMapSize);
 
-    std::vector<PlannedDraw> opaque;
+    std::vector<PlannedDraw> opaque;       // grouped by what they share
     std::vector<PlannedDraw> transparent;  // farthest first
-    std::vector<const PlannedDraw*> casters;
+    std::vector<DrawBatch> opaqueBatches;
+    std::vector<DrawBatch> transparentBatches;  // one draw each, in order
+    std::vector<Vec4> instanceData;             // opaque instances, then see-through ones
+    int casterCount = 0;
     ShadowFrame shadow;
 };
 

@@ -30,9 +30,12 @@ void checkFramebuffer(const char* what) {
     }
 }
 
+// The shaders fetch instances with these numbers written out.
+static_assert(FramePlan::kInstanceTexels == 9 && FramePlan::kInstanceRowTexels == 1024);
+
 struct MeshUniforms {
-    GLint model, normalMatrix, viewProjection, baseColor, roughness, shadowCatcher, cameraPos, lightDir, lightColor,
-        skyColor, groundColor, shadowTint, shadowMatrix, shadowOn, shadowStrength, shadowRadius, normalOffset;
+    GLint instanceBase, viewProjection, shadowCatcher, cameraPos, lightDir, lightColor, skyColor, groundColor,
+        shadowTint, shadowMatrix, shadowOn, shadowStrength, shadowRadius, normalOffset;
 };
 
 }  // namespace
@@ -45,7 +48,7 @@ struct GlRenderer::Impl {
     std::unique_ptr<ShaderProgram> meshProgram, shadowProgram, backdropProgram, billboardProgram, quadProgram,
         presentProgram;
     MeshUniforms mu{};
-    GLint shadowMvp = -1, backdropTop = -1, backdropBottom = -1, backdropPixels = -1, billboardView = -1,
+    GLint shadowViewProjection = -1, shadowInstanceBase = -1, backdropTop = -1, backdropBottom = -1, backdropPixels = -1, billboardView = -1,
           billboardProjection = -1, quadScreen = -1;
 
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
@@ -55,6 +58,8 @@ struct GlRenderer::Impl {
     GLuint billboardVao = 0, billboardBuffer = 0;
     GLuint quadVao = 0, quadBuffer = 0, quadIndexBuffer = 0;
     GLuint whiteTexture = 0, repeatSampler = 0, clampSampler = 0;
+    GLuint instanceTexture = 0;
+    int instanceRows = 0;
 
     GpuCache cache;
     RenderStats stats;
@@ -74,9 +79,10 @@ struct GlRenderer::Impl {
     void releaseTargets();
     void createFixedObjects();
 
+    void uploadInstances();
     void renderShadowMap();
     void drawBackdrop(const Backdrop& b);
-    void drawMeshes(const std::vector<PlannedDraw>& draws);
+    void drawMeshes(const std::vector<DrawBatch>& batches);
     void drawBillboards(const RenderList& list);
     void drawScreenQuads(const RenderList& list);
 };
@@ -91,6 +97,7 @@ GlRenderer::Impl::~Impl() {
     const GLuint buffers[3] = {billboardBuffer, quadBuffer, quadIndexBuffer};
     glDeleteBuffers(3, buffers);
     glDeleteTextures(1, &whiteTexture);
+    glDeleteTextures(1, &instanceTexture);
     const GLuint samplers[2] = {repeatSampler, clampSampler};
     glDeleteSamplers(2, samplers);
 }
@@ -109,15 +116,17 @@ void GlRenderer::Impl::createPrograms() {
         std::make_unique<ShaderProgram>("present", header, shaders::presentVertex, shaders::presentFragment);
 
     const ShaderProgram& m = *meshProgram;
-    mu = {m.uniform("uModel"),          m.uniform("uNormalMatrix"),  m.uniform("uViewProjection"),
-          m.uniform("uBaseColor"),      m.uniform("uRoughness"),     m.uniform("uShadowCatcher"),
-          m.uniform("uCameraPos"),      m.uniform("uLightDir"),      m.uniform("uLightColor"),
-          m.uniform("uSkyColor"),       m.uniform("uGroundColor"),   m.uniform("uShadowTint"),
-          m.uniform("uShadowMatrix"),   m.uniform("uShadowOn"),      m.uniform("uShadowStrength"),
-          m.uniform("uShadowRadius"),   m.uniform("uNormalOffset")};
+    mu = {m.uniform("uInstanceBase"), m.uniform("uViewProjection"), m.uniform("uShadowCatcher"),
+          m.uniform("uCameraPos"),    m.uniform("uLightDir"),       m.uniform("uLightColor"),
+          m.uniform("uSkyColor"),     m.uniform("uGroundColor"),    m.uniform("uShadowTint"),
+          m.uniform("uShadowMatrix"), m.uniform("uShadowOn"),       m.uniform("uShadowStrength"),
+          m.uniform("uShadowRadius"), m.uniform("uNormalOffset")};
     meshProgram->bindSampler("uTexture", 0);
     meshProgram->bindSampler("uShadowMap", 1);
-    shadowMvp = shadowProgram->uniform("uLightModelViewProjection");
+    meshProgram->bindSampler("uInstances", 2);
+    shadowViewProjection = shadowProgram->uniform("uLightViewProjection");
+    shadowInstanceBase = shadowProgram->uniform("uInstanceBase");
+    shadowProgram->bindSampler("uInstances", 2);
     backdropTop = backdropProgram->uniform("uTop");
     backdropBottom = backdropProgram->uniform("uBottom");
     backdropPixels = backdropProgram->uniform("uPixels");
@@ -257,16 +266,18 @@ void GlRenderer::Impl::renderShadowMap() {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadowProgram->id());
+    glUniformMatrix4fv(shadowViewProjection, 1, GL_FALSE, glm::value_ptr(plan.shadow.lightViewProjection));
     GLuint bound = 0;
-    for (const PlannedDraw* d : plan.casters) {
-        const Mat4 mvp = plan.shadow.lightViewProjection * d->model;
-        glUniformMatrix4fv(shadowMvp, 1, GL_FALSE, glm::value_ptr(mvp));
-        if (d->geometry->vao != bound) glBindVertexArray(bound = d->geometry->vao);
-        glDrawElements(GL_TRIANGLES, d->geometry->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-    }
+    for (const auto* batches : {&plan.opaqueBatches, &plan.transparentBatches})
+        for (const DrawBatch& b : *batches) {
+            if (!b.castsShadow) continue;
+            glUniform1i(shadowInstanceBase, GLint(b.firstInstance));
+            if (b.geometry->vao != bound) glBindVertexArray(bound = b.geometry->vao);
+            glDrawElementsInstanced(GL_TRIANGLES, b.geometry->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+            ++stats.drawCalls;
+        }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    stats.shadowCasters = int(plan.casters.size());
+    stats.shadowCasters = plan.casterCount;
 }
 
 void GlRenderer::Impl::drawBackdrop(const Backdrop& b) {
@@ -283,11 +294,31 @@ void GlRenderer::Impl::drawBackdrop(const Backdrop& b) {
     ++stats.drawCalls;
 }
 
-void GlRenderer::Impl::drawMeshes(const std::vector<PlannedDraw>& draws) {
+void GlRenderer::Impl::uploadInstances() {
+    const int row = FramePlan::kInstanceRowTexels;
+    const int texels = int(plan.instanceData.size());
+    const int rows = std::max(1, (texels + row - 1) / row);
+    glActiveTexture(GL_TEXTURE2);
+    if (rows > instanceRows) {
+        if (!instanceTexture) glGenTextures(1, &instanceTexture);
+        instanceRows = std::max(rows, instanceRows * 2);
+        glBindTexture(GL_TEXTURE_2D, instanceTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, row, instanceRows, 0, GL_RGBA, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glBindTexture(GL_TEXTURE_2D, instanceTexture);
+    // Whole rows, so the last one is padded out.
+    plan.instanceData.resize(std::size_t(rows) * row, Vec4(0));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, row, rows, GL_RGBA, GL_FLOAT, plan.instanceData.data());
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::Impl::drawMeshes(const std::vector<DrawBatch>& batches) {
     GLuint boundVao = 0, boundTexture = 0;
     int culling = -1, catcher = -1;
-    for (const PlannedDraw& d : draws) {
-        const Material& mat = d.item->material;
+    for (const DrawBatch& b : batches) {
+        const Material& mat = *b.material;
         const int wantCull = mat.doubleSided ? 0 : 1;
         if (wantCull != culling) {
             if (wantCull) glEnable(GL_CULL_FACE);
@@ -297,12 +328,9 @@ void GlRenderer::Impl::drawMeshes(const std::vector<PlannedDraw>& draws) {
         if (int(mat.shadowCatcher) != catcher) glUniform1i(mu.shadowCatcher, catcher = int(mat.shadowCatcher));
         const GLuint texture = mat.texture ? cache.texture(mat.texture) : whiteTexture;
         if (texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = texture);
-        glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(d.normalMatrix));
-        glUniform4fv(mu.baseColor, 1, glm::value_ptr(d.color));
-        glUniform1f(mu.roughness, mat.roughness);
-        if (d.geometry->vao != boundVao) glBindVertexArray(boundVao = d.geometry->vao);
-        glDrawElements(GL_TRIANGLES, d.geometry->indexCount, GL_UNSIGNED_INT, nullptr);
+        glUniform1i(mu.instanceBase, GLint(b.firstInstance));
+        if (b.geometry->vao != boundVao) glBindVertexArray(boundVao = b.geometry->vao);
+        glDrawElementsInstanced(GL_TRIANGLES, b.geometry->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
         ++stats.drawCalls;
     }
 }
@@ -438,6 +466,7 @@ void GlRenderer::render(const RenderList& list) {
     // desktop GL does so only when asked.
     if (!r.context.isGles()) glEnable(GL_FRAMEBUFFER_SRGB);
 
+    r.uploadInstances();
     const ShadowFrame& shadow = r.plan.shadow;
     if (shadow.active) r.renderShadowMap();
 
@@ -485,12 +514,12 @@ void GlRenderer::render(const RenderList& list) {
     glDisable(GL_BLEND);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    r.drawMeshes(r.plan.opaque);
-    if (!r.plan.transparent.empty()) {
+    r.drawMeshes(r.plan.opaqueBatches);
+    if (!r.plan.transparentBatches.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        r.drawMeshes(r.plan.transparent);
+        r.drawMeshes(r.plan.transparentBatches);
     }
     glBindSampler(0, 0);
 

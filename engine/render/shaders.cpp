@@ -2,27 +2,41 @@
 
 namespace fb::shaders {
 
-const std::string_view meshVertex = R"(
+// Each instance's placement, colour and roughness come from a float texture,
+// FramePlan::kInstanceTexels texels per instance, kInstanceRowTexels to a row.
+#define FB_INSTANCE_FETCH \
+    "uniform highp sampler2D uInstances;\n" \
+    "uniform int uInstanceBase;\n" \
+    "vec4 instanceTexel(int k) {\n" \
+    "    int t = (uInstanceBase + gl_InstanceID) * 9 + k;\n" \
+    "    return texelFetch(uInstances, ivec2(t % 1024, t / 1024), 0);\n" \
+    "}\n" \
+    "mat4 instanceModel() {\n" \
+    "    return mat4(instanceTexel(0), instanceTexel(1), instanceTexel(2), instanceTexel(3));\n" \
+    "}\n"
+
+const std::string_view meshVertex = FB_INSTANCE_FETCH R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vRoughness;
 
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = instanceModel() * vec4(aPosition, 1.0);
+    mat3 normalMatrix = mat3(instanceTexel(4).xyz, instanceTexel(5).xyz, instanceTexel(6).xyz);
     vWorldPos = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = normalMatrix * aNormal;
     vUv = aUv;
-    vColor = aColor;
+    vColor = aColor * instanceTexel(7);
+    vRoughness = instanceTexel(8).x;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -31,11 +45,10 @@ const std::string_view meshFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
+in vec4 vColor;             // linear base colour times vertex colour, straight alpha
+flat in float vRoughness;
 out vec4 fragColor;
 
-uniform vec4 uBaseColor;     // linear, straight alpha
-uniform float uRoughness;
 uniform int uShadowCatcher;
 uniform sampler2D uTexture;  // a white texel when the material has none
 
@@ -106,7 +119,7 @@ void main() {
     float visible = keyLightVisibility(n, ndotl);
     float lit = 1.0 - uShadowStrength * (1.0 - visible);
 
-    vec4 base = uBaseColor * vColor * texture(uTexture, vUv);
+    vec4 base = vColor * texture(uTexture, vUv);
     if (uShadowCatcher != 0) {
         fragColor = vec4(uShadowTint, (1.0 - lit) * base.a);
         return;
@@ -123,7 +136,7 @@ void main() {
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
 
     vec3 h = normalize(l + v);
-    float gloss = 1.0 - clamp(uRoughness, 0.0, 1.0);
+    float gloss = 1.0 - clamp(vRoughness, 0.0, 1.0);
     float shininess = exp2(gloss * 9.0 + 1.0);
     float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(h, v), 0.0), 5.0);
     float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.1327 * fresnel * max(ndotl, 0.0);
@@ -137,11 +150,11 @@ void main() {
 }
 )";
 
-const std::string_view shadowVertex = R"(
+const std::string_view shadowVertex = FB_INSTANCE_FETCH R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uLightModelViewProjection;
+uniform mat4 uLightViewProjection;
 void main() {
-    gl_Position = uLightModelViewProjection * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * instanceModel() * vec4(aPosition, 1.0);
 }
 )";
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace fb {
@@ -66,8 +67,14 @@ TEST_F(Plan, OnlySolidShadowCastersCast) {
     add({4, 0, 0}, 0.8f);
     build();
     ASSERT_TRUE(plan_.shadow.active);
+    EXPECT_EQ(plan_.casterCount, 2);
     std::vector<float> xs;
-    for (const PlannedDraw* d : plan_.casters) xs.push_back(d->model[3].x);
+    for (const auto* batches : {&plan_.opaqueBatches, &plan_.transparentBatches})
+        for (const DrawBatch& b : *batches)
+            if (b.castsShadow)
+                for (std::uint32_t i = 0; i < b.count; ++i)
+                    xs.push_back(plan_.instanceData[(b.firstInstance + i) * FramePlan::kInstanceTexels + 3].x);
+    std::sort(xs.begin(), xs.end());
     EXPECT_EQ(xs, (std::vector<float>{0, 4}));
 }
 
@@ -80,7 +87,40 @@ TEST_F(Plan, NoShadowFrameWithoutCastersOrWithShadowsOff) {
     list_.light.shadows = false;
     build();
     EXPECT_FALSE(plan_.shadow.active);
-    EXPECT_TRUE(plan_.casters.empty());
+    EXPECT_EQ(plan_.casterCount, 0);
+}
+
+TEST_F(Plan, AlikeOpaqueItemsShareOneInstancedDraw) {
+    auto other = std::make_shared<const MeshData>();
+    GpuGeometry otherCube = cube_;
+    lookup_ = [&](const DrawItem& item) -> const GpuGeometry* { return item.mesh == other ? &otherCube : &cube_; };
+    auto texture = std::make_shared<const Image>(1, 1);
+    for (int i = 0; i < 5; ++i) add({float(i), 0, 0}).material.roughness = 0.1f * i;  // one batch
+    add({0, 1, 0}).mesh = other;                                                       // other geometry
+    add({1, 1, 0}).material.texture = texture;                                         // other texture
+    add({2, 1, 0}).material.castsShadow = false;                                       // not in the shadow pass
+    add({3, 1, 0}).material.doubleSided = true;
+    add({4, 1, 0});                                                                    // back in the first batch
+    add({0, 2, 0}, 0.5f);
+    add({1, 2, 0}, 0.5f);  // see-through ones stay single, in depth order
+    build();
+    ASSERT_EQ(plan_.opaqueBatches.size(), 5u);
+    std::uint32_t total = 0, largest = 0;
+    for (const DrawBatch& b : plan_.opaqueBatches) {
+        total += b.count;
+        largest = std::max(largest, b.count);
+    }
+    EXPECT_EQ(total, 10u);
+    EXPECT_EQ(largest, 6u);
+    EXPECT_EQ(plan_.transparentBatches.size(), 2u);
+    // Each instance carries its own roughness and placement.
+    ASSERT_EQ(plan_.instanceData.size(), 12u * FramePlan::kInstanceTexels);
+    const DrawBatch& big = *std::find_if(plan_.opaqueBatches.begin(), plan_.opaqueBatches.end(),
+                                         [](const DrawBatch& b) { return b.count == 6; });
+    std::vector<float> roughness;
+    for (std::uint32_t i = 0; i < big.count; ++i)
+        roughness.push_back(plan_.instanceData[(big.firstInstance + i) * FramePlan::kInstanceTexels + 8].x);
+    EXPECT_EQ(roughness, (std::vector<float>{0.0f, 0.1f, 0.2f, 0.1f * 3, 0.4f, 0.55f}));
 }
 
 TEST_F(Plan, ShadowFrameHoldsEveryCaster) {
