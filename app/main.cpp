@@ -1,8 +1,4 @@
-// Placeholder entry point so the engine and its tests build before the frame
-// loop and command line exist; the app task replaces this file.
-#include <cstdio>
+// The fidgetbox executable: a window by default, or the headless run.
+#include "engine/app/command_line.hpp"
 
-int main() {
-    std::fputs("fidgetbox: the frame loop is not built yet\n", stderr);
-    return 1;
-}
+int main(int argc, char** argv) { return fb::runCommandLine(argc, argv); }

@@ -9,7 +9,7 @@ float wrap360(float degrees) {
     if (r < 0) r += 360.0f;
     // fmod of a tiny negative number can round up to exactly 360.
     if (r >= 360.0f) r = 0.0f;
-    return r;
+    return r + 0.0f;  // no negative zero
 }
 
 Quat quatFromEuler(const Vec3& d) {

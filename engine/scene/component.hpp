@@ -44,7 +44,9 @@ public:
     // Called by the scene; components override the on* hooks below.
     void attachTo(Object& o) { object_ = &o; }
     void notifyAttached() { onAttach(); }
-    void notifyDetached() { onDetach(); }
+    // Runs the disable side (live false) and then onDetach; the component is gone after this.
+    void notifyDetached();
+    bool detached() const { return detached_; }
     void notifyLiveChanged();
     void notifyLoaded() { onLoaded(); }
 
@@ -65,6 +67,7 @@ private:
     Object* object_ = nullptr;
     bool enabled_ = true;
     bool live_ = false;  // last isActiveAndEnabled() reported
+    bool detached_ = false;
 };
 
 }  // namespace fb

@@ -145,6 +145,8 @@ public:
 
     // True once the object has been asked to be destroyed (it goes at the end of the frame).
     bool destroyPending() const { return destroyPending_; }
+    // True once the object's components have joined the scene (after loading, or at once for run-time objects).
+    bool attached() const { return attached_; }
 
     std::weak_ptr<const void> lifeToken() const { return weak_from_this(); }
 

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/object.hpp"
 
 namespace fb {
@@ -31,6 +33,11 @@ public:
     virtual void shutdown() {}
 };
 
+// Finds an object by a path of names joined by '/' under the given roots: the
+// first name is a root's name, or else a name that is unique in the whole
+// forest. Null when nothing or more than one object matches (*ambiguous tells which).
+Object* findByPath(const std::vector<Object*>& roots, const std::string& path, bool* ambiguous = nullptr);
+
 class Scene {
 public:
     Scene(Engine& engine, std::string name, int buildIndex);
@@ -42,8 +49,12 @@ public:
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
 
-    // Objects. A new object is a root unless a parent is given.
-    Object* create(std::string name, Object* parent = nullptr);
+    // Objects. A new object is a root unless a parent is given. Objects made
+    // while the scene runs join it at once, unless `join` is false: then their
+    // components wait for joinSubtree() (the loader fills them in first).
+    Object* create(std::string name, Object* parent = nullptr, bool join = true);
+    // Lets a built subtree join the running scene: attach hooks, then enable hooks.
+    void joinSubtree(Object& root);
     const std::vector<std::shared_ptr<Object>>& roots() const { return roots_; }
     // Every object, depth first in scene order (roots in order, children in order).
     void forEach(const std::function<void(Object&)>& fn) const;
@@ -100,7 +111,12 @@ public:
     std::uint64_t nextObjectId() { return ++lastId_; }
     bool activated() const { return activated_; }
 
+    // Scene-wide settings from the scene file ("backdrop", "gravity" …), read by the modules that own them.
+    nlohmann::json& settings() { return settings_; }
+    const nlohmann::json& settings() const { return settings_; }
+
 private:
+    friend class Transform;
     void destroyNow(Object* o);
     void detachSubtree(Object& o);
 
@@ -124,6 +140,7 @@ private:
     bool activated_ = false;
     bool unloaded_ = false;
     bool compactBehaviours_ = false;
+    nlohmann::json settings_ = nlohmann::json::object();
 };
 
 }  // namespace fb

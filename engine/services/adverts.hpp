@@ -3,7 +3,9 @@
 // network, no tracking. The front reports requests to the event log.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -24,7 +26,9 @@ public:
 
 // The desktop house cards. An interstitial card can be closed once it has been
 // shown for 2 s; a rewarded card reports watched after 5 s, or not watched when
-// it is closed before that.
+// it is closed before that. A new request replaces the card on screen (a
+// replaced rewarded card answers not watched). Answers are given from update()
+// only, in the order they arose.
 class HouseAdverts : public AdvertsBackend {
 public:
     enum class Card { None, Interstitial, Rewarded };
@@ -49,8 +53,12 @@ public:
 private:
     Shown shown_;
     bool bannerRemoved_ = false;
+    void answerRewarded(bool watched);
+    void replaceCard(Card card);
+
     double lastNow_ = 0;
     std::function<void(bool)> rewardedDone_;
+    std::vector<std::pair<std::function<void(bool)>, bool>> answers_;  // due at the next update
 };
 
 // For tests: records requests; a rewarded request answers `rewardedResult` at the next update.
@@ -66,6 +74,9 @@ public:
     std::vector<std::function<void(bool)>> pending;
 };
 
+// Reports every request and every rewarded answer to the event log. The game's
+// callback runs from update() on the main thread, whenever and on whatever
+// thread the backend answered, and at most once per request.
 class Adverts {
 public:
     using Emit = std::function<void(const char* kind, nlohmann::json fields)>;
@@ -73,12 +84,18 @@ public:
     void showInterstitial();
     void removeBanner();
     void showRewarded(std::function<void(bool watched)> done);
-    void update(double now) { backend_->update(now); }
+    void update(double now);
     AdvertsBackend& backend() { return *backend_; }
 
 private:
+    // Answers that reached the front and wait for the next update.
+    struct Inbox {
+        std::mutex lock;
+        std::vector<std::pair<std::function<void(bool)>, bool>> answers;
+    };
     std::shared_ptr<AdvertsBackend> backend_;
     Emit emit_;
+    std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
 };
 
 }  // namespace fb

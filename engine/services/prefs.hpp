@@ -5,7 +5,8 @@
 // replaces a value of the other type. The file form is one JSON object mapping
 // each key to a JSON integer or a JSON string. File-backed stores write the
 // whole object atomically on every set (temp file, fsync, rename), so a crash
-// never leaves a torn file or loses a committed value.
+// never leaves a torn file or loses a committed value. A save that fails (full
+// disk, unwritable place) is logged once and the value lives on in memory.
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,6 +38,7 @@ public:
     bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
     void setInt(const std::string& key, int value);
     void setString(const std::string& key, const std::string& value);
+    // Saved like a set, but not reported through onSet.
     void deleteKey(const std::string& key);
 
     const std::map<std::string, Value>& values() const { return values_; }
@@ -53,5 +55,9 @@ protected:
 
 // Parses the file form; throws LoadError(file, json path, fault) on anything else.
 std::map<std::string, PrefsStore::Value> parsePrefsJson(const std::string& text, const std::string& file);
+
+// The file form of `values`, as the file store writes it (keys in order, one
+// per line). Text that is not valid UTF-8 is written with U+FFFD in its place.
+std::string formatPrefsJson(const std::map<std::string, PrefsStore::Value>& values);
 
 }  // namespace fb

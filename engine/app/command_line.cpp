@@ -1,0 +1,236 @@
+#include "engine/app/command_line.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <iostream>
+
+#include "engine/app/engine.hpp"
+#include "engine/core/error.hpp"
+#include "engine/io/input_trace.hpp"
+#include "engine/io/scene_builder.hpp"
+#include "engine/io/scene_loader.hpp"
+#include "engine/io/state_dump.hpp"
+#include "engine/scene/scene.hpp"
+
+namespace fb {
+
+std::string usageText() {
+    return "usage:\n"
+           "  fidgetbox [--scene NAME] [--size WxH] [--prefs FILE] [--no-touch-emulation]\n"
+           "  fidgetbox --headless --scene NAME --frames N [--dt S] [--seed N] [--prefs FILE]\n"
+           "            [--input TRACE.json] [--events OUT.jsonl] [--dump OUT.json]\n"
+           "            [--screenshot OUT.png [--size WxH]] [--audio-out OUT.wav]\n"
+           "  fidgetbox --validate\n"
+           "  fidgetbox --list-scenes\n";
+}
+
+namespace {
+
+long long parseInteger(const std::string& flag, const std::string& v, long long lo, long long hi) {
+    char* end = nullptr;
+    errno = 0;
+    const long long x = std::strtoll(v.c_str(), &end, 10);
+    if (v.empty() || *end != '\0' || errno != 0 || x < lo || x > hi)
+        throw UsageError(flag + " expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                         ", not \"" + v + "\"");
+    return x;
+}
+
+}  // namespace
+
+RunOptions parseCommandLine(const std::vector<std::string>& args) {
+    RunOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--validate") o.validate = true;
+        else if (a == "--list-scenes") o.listScenes = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--no-touch-emulation") o.touchEmulation = false;
+        else if (a == "--scene") o.scene = value();
+        else if (a == "--frames") o.frames = static_cast<int>(parseInteger(a, value(), 0, 100000000));
+        else if (a == "--seed") o.seed = static_cast<std::uint64_t>(parseInteger(a, value(), 0, (1LL << 62)));
+        else if (a == "--dt") {
+            const std::string v = value();
+            char* end = nullptr;
+            const double dt = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(dt > 0) || dt > 1)
+                throw UsageError("--dt expects seconds per frame, more than 0 and at most 1, not \"" + v + "\"");
+            o.dt = static_cast<float>(dt);
+        } else if (a == "--size") {
+            const std::string v = value();
+            const auto x = v.find('x');
+            if (x == std::string::npos) throw UsageError("--size expects WIDTHxHEIGHT, such as 1080x1920");
+            o.width = static_cast<int>(parseInteger("--size", v.substr(0, x), 16, 8192));
+            o.height = static_cast<int>(parseInteger("--size", v.substr(x + 1), 16, 8192));
+        } else if (a == "--prefs") o.prefs = value();
+        else if (a == "--input") o.input = value();
+        else if (a == "--events") o.events = value();
+        else if (a == "--dump") o.dump = value();
+        else if (a == "--screenshot") o.screenshot = value();
+        else if (a == "--audio-out") o.audioOut = value();
+        else throw UsageError("unknown argument \"" + a + "\"");
+    }
+    const int modes = int(o.validate) + int(o.listScenes) + int(o.headless);
+    if (modes > 1) throw UsageError("--headless, --validate and --list-scenes do not go together");
+    if (!o.headless) {
+        for (auto& [flag, set] : std::vector<std::pair<const char*, bool>>{
+                 {"--frames", bool(o.frames)}, {"--input", !o.input.empty()}, {"--events", !o.events.empty()},
+                 {"--dump", !o.dump.empty()}, {"--screenshot", !o.screenshot.empty()},
+                 {"--audio-out", !o.audioOut.empty()}})
+            if (set) throw UsageError(std::string(flag) + " belongs to a --headless run");
+    }
+    return o;
+}
+
+namespace {
+
+std::shared_ptr<PrefsStore> openPrefs(const std::string& path, EventLog* log) {
+    return std::shared_ptr<PrefsStore>(PrefsStore::openFile(path, [log](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        if (log) log->emit("log", {{"text", line}});
+    }));
+}
+
+std::string describeEvent(const nlohmann::json& e) {
+    std::string s = "  frame " + std::to_string(e["frame"].get<std::uint64_t>()) + "  " + e["ev"].get<std::string>();
+    for (auto& [k, v] : e.items())
+        if (k != "frame" && k != "t" && k != "ev") s += "  " + k + "=" + v.dump();
+    return s;
+}
+
+}  // namespace
+
+int runHeadless(const RunOptions& o) {
+    EngineOptions eo;
+    eo.seed = o.seed;
+    eo.width = o.width.value_or(1080);
+    eo.height = o.height.value_or(1920);
+    eo.keepEvents = o.events.empty();  // without a file, the run prints what happened
+    eo.screenshot = o.screenshot;
+    eo.audioOut = o.audioOut;
+    eo.window = false;
+
+    // Traces are checked before anything runs, so a bad file is a clean exit 2.
+    std::optional<TracePlayer> trace;
+    if (!o.input.empty()) trace.emplace(readInputTrace(o.input));
+
+    // A headless run keeps its preferences in memory unless it is given a file,
+    // so test runs never touch the player's own store.
+    Services services;
+    services.prefs = o.prefs.empty() ? std::make_shared<PrefsStore>() : openPrefs(o.prefs, nullptr);
+    services.haptics = std::make_shared<RecordingHaptics>();
+    services.adverts = std::make_shared<HouseAdverts>();
+    services.links = std::make_shared<RecordingLinks>();
+
+    Engine engine(eo, std::move(services));
+    if (!o.events.empty()) engine.events().openFile(o.events);
+    const std::string sceneName = o.scene.empty() ? engine.loader().buildList().at(0) : o.scene;
+    engine.loader().loadNow(sceneName);
+
+    if (trace) engine.setFrameStartHook([&] { trace->feed(engine, engine.frameCount(), engine.time()); });
+    const int frames = o.frames.value_or(120);
+    for (int f = 0; f < frames; ++f) engine.frame(o.dt);
+    engine.finish();
+
+    if (!o.dump.empty()) {
+        std::ofstream out(o.dump, std::ios::trunc);
+        if (!out) throw LoadError(o.dump, "", "cannot open the dump file for writing");
+        out << dumpState(engine).dump(2) << '\n';
+    }
+    if (o.events.empty()) {
+        std::printf("fidgetbox: %d frames of scene \"%s\" (now \"%s\"), %zu events:\n", frames, sceneName.c_str(),
+                    engine.scene() ? engine.scene()->name().c_str() : "", engine.events().entries().size());
+        for (auto& e : engine.events().entries()) std::printf("%s\n", describeEvent(e).c_str());
+    }
+    return 0;
+}
+
+int runValidate(const RunOptions&) {
+    EngineOptions eo;
+    eo.echoLog = false;
+    Engine engine(eo, Services::recording());
+    SceneLoader& loader = engine.loader();
+    int problems = 0;
+    auto report = [&](const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        ++problems;
+    };
+    try {
+        loader.buildList();
+    } catch (const LoadError& e) {
+        report(e);
+    }
+    int scenes = 0, templates = 0;
+    for (const std::string& name : loader.sceneFiles()) {
+        try {
+            loader.build(name);
+            ++scenes;
+        } catch (const LoadError& e) {
+            report(e);
+        }
+    }
+    for (const std::string& name : loader.templateFiles()) {
+        try {
+            // A template is checked by building it on its own.
+            Scene scratch(engine, "validate", -1);
+            PrefabRef p = loader.requireTemplate(name);
+            SceneBuilder builder(engine, [&](const std::string& t) { return loader.requireTemplate(t); });
+            nlohmann::json doc = {{"objects", nlohmann::json::array({{{"template", name}}})}};
+            builder.buildScene(doc, p->file, "validate", -1);
+            ++templates;
+        } catch (const LoadError& e) {
+            report(e);
+        }
+    }
+    if (problems) {
+        std::fprintf(stderr, "fidgetbox: %d problem%s found\n", problems, problems == 1 ? "" : "s");
+        return 2;
+    }
+    std::printf("fidgetbox: %d scenes and %d templates are valid\n", scenes, templates);
+    return 0;
+}
+
+int runListScenes(const RunOptions&) {
+    EngineOptions eo;
+    eo.echoLog = false;
+    Engine engine(eo, Services::recording());
+    const auto& list = engine.loader().buildList();
+    for (std::size_t i = 0; i < list.size(); ++i) std::printf("%zu %s\n", i, list[i].c_str());
+    for (const std::string& name : engine.loader().sceneFiles())
+        if (std::find(list.begin(), list.end(), name) == list.end()) std::printf("- %s\n", name.c_str());
+    return 0;
+}
+
+int runCommandLine(int argc, char** argv) {
+    try {
+        std::vector<std::string> args(argv + 1, argv + argc);
+        const RunOptions o = parseCommandLine(args);
+        if (o.help) {
+            std::printf("%s", usageText().c_str());
+            return 0;
+        }
+        if (o.validate) return runValidate(o);
+        if (o.listScenes) return runListScenes(o);
+        if (o.headless) return runHeadless(o);
+        return runWindow(o);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "fidgetbox: %s\n%s", e.what(), usageText().c_str());
+        return 2;
+    } catch (const LoadError& e) {
+        std::fprintf(stderr, "fidgetbox: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fidgetbox: internal error: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace fb

@@ -1,0 +1,24 @@
+#pragma once
+// The game's synthesized clips by name. Every clip is made the same way:
+// its recipe draws from a generator seeded by the clip's name, then the clip
+// is cleaned (drift and DC out, faded edges unless it is a loop) and levelled
+// to the common loudness with its peak under -1 dBFS.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/clip.hpp"
+
+namespace fb {
+
+inline constexpr int kClipSampleRate = 44100;
+
+// Every name synthesizeClip knows, sorted.
+const std::vector<std::string>& synthesizedClipNames();
+// Loops end in "_loop": they repeat without a seam instead of fading out.
+bool isLoopClipName(std::string_view name);
+// Null when the name is not one of synthesizedClipNames().
+std::optional<AudioClip> synthesizeClip(std::string_view name);
+
+}  // namespace fb

@@ -1,0 +1,52 @@
+#include "engine/io/event_log.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/error.hpp"
+
+namespace fb {
+
+void EventLog::openFile(const std::string& path) {
+    auto f = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
+    if (!*f) throw LoadError(path, "", "cannot open the event log for writing");
+    file_ = std::move(f);
+    filePath_ = path;
+}
+
+void EventLog::emit(const char* kind, nlohmann::json fields) {
+    // The line keeps frame, t and ev first for people reading the file.
+    nlohmann::ordered_json line;
+    line["frame"] = frame_;
+    line["t"] = std::round(t_ * 1e6) / 1e6;
+    line["ev"] = kind;
+    if (fields.is_object())
+        for (auto& [k, v] : fields.items()) line[k] = v;
+    // Text from outside (prefs values, names) may not be valid UTF-8; it must not break the log.
+    if (file_) *file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    if (keep_) {
+        nlohmann::json e = fields.is_object() ? std::move(fields) : nlohmann::json::object();
+        e["frame"] = frame_;
+        e["t"] = line["t"].get<double>();
+        e["ev"] = kind;
+        entries_.push_back(std::move(e));
+    }
+}
+
+void EventLog::logLine(const std::string& text) {
+    if (echo_) std::fprintf(stderr, "%s\n", text.c_str());
+    emit("log", {{"text", text}});
+}
+
+std::vector<nlohmann::json> EventLog::ofKind(const std::string& kind) const {
+    std::vector<nlohmann::json> out;
+    for (auto& e : entries_)
+        if (e["ev"] == kind) out.push_back(e);
+    return out;
+}
+
+void EventLog::flush() {
+    if (file_) file_->flush();
+}
+
+}  // namespace fb

@@ -1,0 +1,284 @@
+#include "engine/io/input_trace.hpp"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/app/engine.hpp"
+#include "engine/behaviour/behaviour.hpp"
+#include "engine/core/error.hpp"
+#include "engine/io/json_file.hpp"
+#include "engine/scene/camera.hpp"
+#include "engine/scene/scene.hpp"
+
+namespace fb {
+
+using json = nlohmann::json;
+
+namespace {
+
+std::map<TraceEvent::Kind, TraceActionHandler>& handlers() {
+    static std::map<TraceEvent::Kind, TraceActionHandler> h;
+    return h;
+}
+
+struct Parser {
+    std::string file;
+    [[noreturn]] void fail(const std::string& path, const std::string& fault) const { throw LoadError(file, path, fault); }
+
+    double number(const json& j, const std::string& key, const std::string& path) const {
+        if (!j.contains(key)) fail(path, "missing \"" + key + "\"");
+        if (!j[key].is_number()) fail(path + "/" + key, "expected a number");
+        return j[key].get<double>();
+    }
+    std::string string(const json& j, const std::string& key, const std::string& path) const {
+        if (!j.contains(key)) fail(path, "missing \"" + key + "\"");
+        if (!j[key].is_string() || j[key].get<std::string>().empty()) fail(path + "/" + key, "expected a non-empty string");
+        return j[key].get<std::string>();
+    }
+    void keys(const json& j, std::initializer_list<const char*> allowed, const std::string& path) const {
+        for (auto& item : j.items()) {
+            const std::string& k = item.key();
+            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }))
+                fail(path + "/" + k, "unknown key \"" + k + "\"");
+        }
+    }
+
+    // A finger action: {"id": N, "x": …, "y": …} or {"id": N, "object": "Path"}.
+    void finger(TraceEvent& e, const json& j, const std::string& path, bool needsPoint) const {
+        if (!j.is_object()) fail(path, "expected {\"id\": N, …}");
+        keys(j, {"id", "x", "y", "object"}, path);
+        if (j.contains("id")) {
+            if (!j["id"].is_number_integer()) fail(path + "/id", "expected a finger number");
+            const auto id = j["id"].get<long long>();
+            if (id < 0 || id > 9) fail(path + "/id", "finger ids run from 0 to 9");
+            e.id = static_cast<int>(id);
+        }
+        const bool hasXY = j.contains("x") || j.contains("y");
+        if (hasXY && j.contains("object")) fail(path, "give either x and y or an object, not both");
+        if (hasXY) e.point = Vec2(number(j, "x", path), number(j, "y", path));
+        else if (j.contains("object")) e.object = string(j, "object", path);
+        else if (needsPoint) fail(path, "needs x and y, or an object");
+    }
+};
+
+}  // namespace
+
+InputTrace parseInputTrace(const std::string& text, const std::string& file) {
+    const json doc = parseJsonText(text, file);
+    Parser p{file};
+    if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
+        p.fail("", "expected {\"events\": [ … ]}");
+    p.keys(doc, {"events"}, "");
+    InputTrace trace;
+    trace.file = file;
+    const json& list = doc["events"];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string path = "/events/" + std::to_string(i);
+        const json& j = list[i];
+        if (!j.is_object()) p.fail(path, "expected an event object");
+        TraceEvent e;
+        e.jsonPath = path;
+        if (j.contains("frame") == j.contains("t")) p.fail(path, "give exactly one of \"frame\" and \"t\"");
+        if (j.contains("frame")) {
+            if (!j["frame"].is_number_integer() || j["frame"].get<long long>() < 0)
+                p.fail(path + "/frame", "expected a frame number (0 or more)");
+            e.frame = j["frame"].get<std::uint64_t>();
+        } else {
+            const double t = p.number(j, "t", path);
+            if (!(t >= 0) || t > 1e7) p.fail(path + "/t", "expected a time in seconds (0 or more)");
+            e.t = t;
+        }
+        static const std::vector<std::pair<const char*, TraceEvent::Kind>> actions = {
+            {"down", TraceEvent::Kind::Down},     {"move", TraceEvent::Kind::Move},
+            {"up", TraceEvent::Kind::Up},         {"cancel", TraceEvent::Kind::Cancel},
+            {"mouse", TraceEvent::Kind::Mouse},   {"click", TraceEvent::Kind::Click},
+            {"slider", TraceEvent::Kind::Slider}, {"dial", TraceEvent::Kind::Dial},
+            {"call", TraceEvent::Kind::Call},
+        };
+        int found = 0;
+        for (auto& [name, kind] : actions)
+            if (j.contains(name)) {
+                ++found;
+                e.kind = kind;
+            }
+        if (found != 1) p.fail(path, "needs exactly one action: down, move, up, cancel, mouse, click, slider, dial or call");
+        switch (e.kind) {
+            case TraceEvent::Kind::Down:
+                p.keys(j, {"frame", "t", "down"}, path);
+                p.finger(e, j["down"], path + "/down", true);
+                break;
+            case TraceEvent::Kind::Move:
+                p.keys(j, {"frame", "t", "move"}, path);
+                p.finger(e, j["move"], path + "/move", true);
+                break;
+            case TraceEvent::Kind::Up:
+                p.keys(j, {"frame", "t", "up"}, path);
+                p.finger(e, j["up"], path + "/up", false);
+                break;
+            case TraceEvent::Kind::Cancel:
+                p.keys(j, {"frame", "t", "cancel"}, path);
+                p.finger(e, j["cancel"], path + "/cancel", false);
+                break;
+            case TraceEvent::Kind::Mouse: {
+                p.keys(j, {"frame", "t", "mouse", "x", "y", "object"}, path);
+                e.mouse = p.string(j, "mouse", path);
+                if (e.mouse != "down" && e.mouse != "up" && e.mouse != "move")
+                    p.fail(path + "/mouse", "expected \"down\", \"up\" or \"move\"");
+                if (j.contains("object")) e.object = p.string(j, "object", path);
+                else if (j.contains("x") || j.contains("y")) e.point = Vec2(p.number(j, "x", path), p.number(j, "y", path));
+                else if (e.mouse != "up") p.fail(path, "needs x and y, or an object");
+                break;
+            }
+            case TraceEvent::Kind::Click:
+                p.keys(j, {"frame", "t", "click"}, path);
+                e.object = p.string(j, "click", path);
+                break;
+            case TraceEvent::Kind::Slider:
+                p.keys(j, {"frame", "t", "slider", "value"}, path);
+                e.object = p.string(j, "slider", path);
+                e.value = p.number(j, "value", path);
+                break;
+            case TraceEvent::Kind::Dial:
+                p.keys(j, {"frame", "t", "dial", "angle"}, path);
+                e.object = p.string(j, "dial", path);
+                e.value = p.number(j, "angle", path);
+                break;
+            case TraceEvent::Kind::Call: {
+                p.keys(j, {"frame", "t", "call"}, path);
+                const json& c = j["call"];
+                const std::string cp = path + "/call";
+                if (!c.is_object()) p.fail(cp, "expected {\"behaviour\": …, \"method\": …}");
+                p.keys(c, {"object", "behaviour", "method", "arg"}, cp);
+                if (c.contains("object")) e.object = p.string(c, "object", cp);
+                e.behaviour = p.string(c, "behaviour", cp);
+                e.method = p.string(c, "method", cp);
+                if (c.contains("arg")) {
+                    const json& a = c["arg"];
+                    if (!(a.is_null() || a.is_number() || a.is_string() || a.is_boolean()))
+                        p.fail(cp + "/arg", "an argument is a number, a string, a bool or null");
+                    e.arg = a;
+                }
+                break;
+            }
+        }
+        trace.events.push_back(std::move(e));
+    }
+    return trace;
+}
+
+InputTrace readInputTrace(const std::string& path) { return parseInputTrace(readTextFile(path), path); }
+
+void registerTraceAction(TraceEvent::Kind kind, TraceActionHandler handler) { handlers()[kind] = std::move(handler); }
+
+Vec2 screenPointOf(Engine& engine, const std::string& objectPath) {
+    Scene* scene = engine.scene();
+    if (!scene) throw std::string("no scene is loaded");
+    bool ambiguous = false;
+    Object* o = scene->findPath(objectPath, &ambiguous);
+    if (!o) throw std::string(ambiguous ? "\"" + objectPath + "\" matches more than one object"
+                                        : "no object \"" + objectPath + "\" in scene " + scene->name());
+    Camera* cam = scene->mainCamera();
+    if (!cam) throw std::string("scene " + scene->name() + " has no camera");
+    const Vec3 s = cam->worldToScreenPoint(o->transform().position());
+    return {s.x, s.y};
+}
+
+TracePlayer::TracePlayer(InputTrace trace) : trace_(std::move(trace)) {
+    order_.resize(trace_.events.size());
+    applied_.assign(trace_.events.size(), false);
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    // Frame events by frame; time events by time, placed among the frames as
+    // they come up (a stable order keeps the file's order for equal times).
+    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+        auto key = [&](const TraceEvent& e) { return e.frame ? double(*e.frame) : -1.0; };
+        const auto &ea = trace_.events[a], &eb = trace_.events[b];
+        if (ea.frame && eb.frame) return key(ea) < key(eb);
+        if (ea.t && eb.t) return *ea.t < *eb.t;
+        return false;
+    });
+}
+
+void TracePlayer::feed(Engine& engine, std::uint64_t frame, double time) {
+    // Events may mix frames and times; apply every unapplied event that is due.
+    for (std::size_t k = next_; k < order_.size(); ++k) {
+        const std::size_t i = order_[k];
+        if (applied_[i]) continue;
+        const TraceEvent& e = trace_.events[i];
+        const bool due = e.frame ? *e.frame <= frame : (*e.t <= time + 1e-9);
+        if (!due) continue;
+        applied_[i] = true;
+        apply(engine, e);
+    }
+    while (next_ < order_.size() && applied_[order_[next_]]) ++next_;
+}
+
+void TracePlayer::apply(Engine& engine, const TraceEvent& e) { applyTraceEvent(engine, e, trace_.file); }
+
+void applyTraceEvent(Engine& engine, const TraceEvent& e, const std::string& file) {
+    const std::string where = e.jsonPath;
+    try {
+        Input& in = engine.input();
+        auto point = [&]() -> Vec2 { return e.point ? *e.point : screenPointOf(engine, e.object); };
+        switch (e.kind) {
+            case TraceEvent::Kind::Down: in.fingerDown(e.id, point()); break;
+            case TraceEvent::Kind::Move: in.fingerMove(e.id, point()); break;
+            case TraceEvent::Kind::Up:
+                if (e.point || !e.object.empty()) in.fingerMove(e.id, point());
+                in.fingerUp(e.id);
+                break;
+            case TraceEvent::Kind::Cancel: in.fingerCancel(e.id); break;
+            case TraceEvent::Kind::Mouse:
+                if (e.mouse == "down") in.mouseDown(point());
+                else if (e.mouse == "move") in.mouseMove(point());
+                else {
+                    if (e.point || !e.object.empty()) in.mouseMove(point());
+                    in.mouseUp();
+                }
+                break;
+            case TraceEvent::Kind::Click:
+            case TraceEvent::Kind::Slider:
+            case TraceEvent::Kind::Dial: {
+                auto it = handlers().find(e.kind);
+                if (it == handlers().end()) throw std::string("this build has no user interface to act on");
+                it->second(engine, e);
+                break;
+            }
+            case TraceEvent::Kind::Call: {
+                Scene* scene = engine.scene();
+                if (!scene) throw std::string("no scene is loaded");
+                Behaviour* target = nullptr;
+                auto pick = [&](Object& o) {
+                    for (auto& c : o.components())
+                        if (c->classInfo().name == e.behaviour) return static_cast<Behaviour*>(c.get());
+                    return static_cast<Behaviour*>(nullptr);
+                };
+                if (!e.object.empty()) {
+                    bool ambiguous = false;
+                    Object* o = scene->findPath(e.object, &ambiguous);
+                    if (!o) throw std::string(ambiguous ? "\"" + e.object + "\" matches more than one object"
+                                                        : "no object \"" + e.object + "\"");
+                    target = pick(*o);
+                    if (!target) throw std::string("\"" + e.object + "\" has no " + e.behaviour);
+                } else {
+                    scene->forEach([&](Object& o) {
+                        if (!target && o.activeInHierarchy()) target = pick(o);
+                    });
+                    if (!target) throw std::string("no active object carries " + e.behaviour);
+                }
+                if (!target->classInfo().behaviour) throw std::string(e.behaviour + " is not a behaviour");
+                const MethodInfo* m = target->classInfo().method(e.method);
+                if (!m) throw std::string(e.behaviour + " has no method \"" + e.method + "\"");
+                try {
+                    m->invoke(*target, argFromJson(e.arg));
+                } catch (const std::invalid_argument& bad) {
+                    throw std::string(e.behaviour + "." + e.method + ": " + bad.what());
+                }
+                break;
+            }
+        }
+    } catch (const std::string& fault) {
+        throw LoadError(file, where, fault);
+    }
+}
+
+}  // namespace fb

@@ -1,0 +1,604 @@
+#include "engine/io/scene_builder.hpp"
+
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "engine/app/engine.hpp"
+#include "engine/behaviour/behaviour.hpp"
+#include "engine/behaviour/class_info.hpp"
+#include "engine/core/error.hpp"
+#include "engine/scene/scene.hpp"
+
+namespace fb {
+
+using json = nlohmann::json;
+
+namespace {
+
+std::map<std::string, std::function<void(const json&, ReadContext&)>>& sceneSettings() {
+    static std::map<std::string, std::function<void(const json&, ReadContext&)>> s;
+    return s;
+}
+
+std::string escapePointer(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+// "{i}", "{i1}" (counting from 1), "{i:02}" (zero-padded), "{row}", "{col}".
+std::string substitute(const std::string& s, int i, int row, int col) {
+    if (s.find('{') == std::string::npos) return s;
+    std::string out;
+    for (std::size_t p = 0; p < s.size();) {
+        if (s[p] == '{') {
+            const auto close = s.find('}', p);
+            if (close != std::string::npos) {
+                const std::string key = s.substr(p + 1, close - p - 1);
+                std::string name = key, pad;
+                if (auto colon = key.find(':'); colon != std::string::npos) {
+                    name = key.substr(0, colon);
+                    pad = key.substr(colon + 1);
+                }
+                int value = 0;
+                bool known = true;
+                if (name == "i") value = i;
+                else if (name == "i1") value = i + 1;
+                else if (name == "row") value = row;
+                else if (name == "col") value = col;
+                else known = false;
+                if (known) {
+                    std::string digits = std::to_string(value);
+                    if (!pad.empty() && pad[0] == '0') {
+                        const int width = std::atoi(pad.c_str());
+                        while (static_cast<int>(digits.size()) < width) digits = "0" + digits;
+                    }
+                    out += digits;
+                    p = close + 1;
+                    continue;
+                }
+            }
+        }
+        out += s[p++];
+    }
+    return out;
+}
+
+void substituteAll(json& j, int i, int row, int col) {
+    if (j.is_string()) {
+        j = substitute(j.get<std::string>(), i, row, col);
+    } else if (j.is_array() || j.is_object()) {
+        for (auto& e : j) substituteAll(e, i, row, col);
+    }
+}
+
+Vec3 readVec3(const json& j, ReadContext& ctx) {
+    Vec3 v;
+    FieldTraits<Vec3>::read(v, j, ctx);
+    return v;
+}
+
+// Checks that an object has only the keys it may have.
+void checkKeys(const json& j, std::initializer_list<const char*> allowed, ReadContext& ctx, const char* what) {
+    for (auto& item : j.items()) {
+        const std::string& k = item.key();
+        bool ok = false;
+        for (const char* a : allowed) ok = ok || k == a;
+        if (!ok) ctx.at(escapePointer(k), [&] { ctx.fail(std::string("unknown key \"") + k + "\" in " + what); });
+    }
+}
+
+}  // namespace
+
+void registerSceneSetting(const std::string& key, std::function<void(const json&, ReadContext&)> check) {
+    sceneSettings()[key] = std::move(check);
+}
+
+void FieldTraits<PrefabRef>::read(PrefabRef& v, const json& j, ReadContext& ctx) {
+    v.reset();
+    if (j.is_null()) return;
+    if (!j.is_string()) ctx.fail("expected a template name");
+    if (!ctx.findTemplate) ctx.fail("templates cannot be used here");
+    v = ctx.findTemplate(j.get<std::string>());
+    if (!v) ctx.fail("no template named \"" + j.get<std::string>() + "\"");
+}
+
+// ---- one build --------------------------------------------------------------
+
+struct SceneBuilder::Build {
+    Engine& engine;
+    Scene& scene;
+    TemplateLookup templates;
+    ReadContext ctx;
+    std::map<std::string, PrefabRef> localTemplates;
+    struct Loaded {
+        Component* component;
+        std::string file, path;
+    };
+    std::vector<Loaded> loaded;
+    std::vector<std::string> templateStack;  // to refuse a template that includes itself
+
+    Build(Engine& e, Scene& s, TemplateLookup t) : engine(e), scene(s), templates(std::move(t)) {
+        ctx.findTemplate = [this](const std::string& name) { return findTemplate(name); };
+    }
+
+    PrefabRef findTemplate(const std::string& name) {
+        if (auto it = localTemplates.find(name); it != localTemplates.end()) return it->second;
+        return templates ? templates(name) : nullptr;
+    }
+
+    // Builds one entry of an object list (a plain object, a template use or a
+    // repeat) and returns the objects it made.
+    std::vector<Object*> buildEntry(const json& j, Object* parent) {
+        if (!j.is_object()) ctx.fail("expected an object description");
+        if (j.contains("repeat")) return buildRepeat(j, parent);
+        if (j.contains("template")) return {buildTemplateUse(j, parent)};
+        return {buildObject(j, parent)};
+    }
+
+    struct Slot {
+        int row = 0, col = 0;
+        Vec3 offset{0};
+        std::optional<Vec3> turn;  // extra Euler angles for rings that face outward
+    };
+
+    // Where copy i of a repeat goes.
+    std::vector<Slot> layout(const json& r, int count) {
+        std::vector<Slot> slots(static_cast<std::size_t>(count));
+        if (r.contains("line")) {
+            ctx.at("line", [&] {
+                const json& l = r["line"];
+                if (!l.is_object()) ctx.fail("expected {\"step\": [x, y, z]}");
+                checkKeys(l, {"step"}, ctx, "a line");
+                Vec3 step(1, 0, 0);
+                if (l.contains("step")) ctx.at("step", [&] { step = readVec3(l["step"], ctx); });
+                for (int i = 0; i < count; ++i) slots[i].offset = step * float(i);
+            });
+        } else if (r.contains("grid")) {
+            ctx.at("grid", [&] {
+                const json& g = r["grid"];
+                if (!g.is_object()) ctx.fail("expected {\"columns\": N, \"step\": …, \"rowStep\": …}");
+                checkKeys(g, {"columns", "step", "rowStep"}, ctx, "a grid");
+                int columns = 1;
+                if (g.contains("columns")) ctx.at("columns", [&] {
+                    FieldTraits<int>::read(columns, g["columns"], ctx);
+                    if (columns < 1) ctx.fail("columns must be at least 1");
+                });
+                Vec3 step(1, 0, 0), rowStep(0, -1, 0);
+                if (g.contains("step")) ctx.at("step", [&] { step = readVec3(g["step"], ctx); });
+                if (g.contains("rowStep")) ctx.at("rowStep", [&] { rowStep = readVec3(g["rowStep"], ctx); });
+                for (int i = 0; i < count; ++i) {
+                    slots[i].row = i / columns;
+                    slots[i].col = i % columns;
+                    slots[i].offset = step * float(slots[i].col) + rowStep * float(slots[i].row);
+                }
+            });
+        } else if (r.contains("ring")) {
+            ctx.at("ring", [&] {
+                const json& g = r["ring"];
+                if (!g.is_object()) ctx.fail("expected {\"radius\": r, …}");
+                checkKeys(g, {"radius", "axis", "start", "arc", "face"}, ctx, "a ring");
+                float radius = 1, start = 0, arc = 360;
+                bool face = false;
+                std::string axis = "y";
+                if (g.contains("radius")) ctx.at("radius", [&] { FieldTraits<float>::read(radius, g["radius"], ctx); });
+                if (g.contains("start")) ctx.at("start", [&] { FieldTraits<float>::read(start, g["start"], ctx); });
+                if (g.contains("arc")) ctx.at("arc", [&] { FieldTraits<float>::read(arc, g["arc"], ctx); });
+                if (g.contains("face")) ctx.at("face", [&] { FieldTraits<bool>::read(face, g["face"], ctx); });
+                if (g.contains("axis")) ctx.at("axis", [&] {
+                    FieldTraits<std::string>::read(axis, g["axis"], ctx);
+                    if (axis != "x" && axis != "y" && axis != "z") ctx.fail("axis must be \"x\", \"y\" or \"z\"");
+                });
+                // A full circle does not repeat its first place at the end.
+                const bool full = std::abs(arc) >= 360;
+                const float stepAngle = full ? arc / std::max(count, 1) : (count > 1 ? arc / (count - 1) : 0);
+                for (int i = 0; i < count; ++i) {
+                    const float a = start + stepAngle * i;
+                    const float c = std::cos(glm::radians(a)), s = std::sin(glm::radians(a));
+                    Slot& slot = slots[i];
+                    if (axis == "y") {
+                        slot.offset = {radius * c, 0, -radius * s};
+                        if (face) slot.turn = Vec3(0, a, 0);
+                    } else if (axis == "z") {
+                        slot.offset = {radius * c, radius * s, 0};
+                        if (face) slot.turn = Vec3(0, 0, a);
+                    } else {
+                        slot.offset = {0, radius * c, radius * s};
+                        if (face) slot.turn = Vec3(a, 0, 0);
+                    }
+                }
+            });
+        }
+        return slots;
+    }
+
+    std::vector<Object*> buildRepeat(const json& j, Object* parent) {
+        checkKeys(j, {"repeat", "object"}, ctx, "a repeat");
+        if (!j.contains("object") || !j["object"].is_object()) ctx.fail("a repeat needs an \"object\" to repeat");
+        const json& r = j["repeat"];
+        std::vector<json> copies;
+        std::vector<Slot> slots;
+        ctx.at("repeat", [&] {
+            if (!r.is_object()) ctx.fail("expected {\"count\": N, …}");
+            checkKeys(r, {"count", "line", "grid", "ring", "vary"}, ctx, "a repeat");
+            if (r.contains("line") + r.contains("grid") + r.contains("ring") > 1)
+                ctx.fail("choose one of line, grid and ring");
+            int count = 0;
+            ctx.at("count", [&] {
+                if (!r.contains("count")) ctx.fail("a repeat needs a count");
+                FieldTraits<int>::read(count, r["count"], ctx);
+                if (count < 0 || count > 100000) ctx.fail("count must be between 0 and 100000");
+            });
+            slots = layout(r, count);
+            for (int i = 0; i < count; ++i) {
+                json copy = j["object"];
+                substituteAll(copy, i, slots[i].row, slots[i].col);
+                if (r.contains("vary")) ctx.at("vary", [&] {
+                    const json& v = r["vary"];
+                    if (!v.is_object()) ctx.fail("expected {\"/json/pointer\": [values…]}");
+                    for (auto& item : v.items()) {
+                        const std::string& ptr = item.key();
+                        auto& values = item.value();
+                        ctx.at(escapePointer(ptr), [&] {
+                            if (!values.is_array() || values.empty()) ctx.fail("expected a non-empty array of values");
+                            json::json_pointer p;
+                            try {
+                                p = json::json_pointer(ptr);
+                            } catch (const json::exception&) {
+                                ctx.fail("bad JSON pointer \"" + ptr + "\"");
+                            }
+                            if (p.empty() || !copy.contains(p.parent_pointer()))
+                                ctx.fail("\"" + ptr + "\" does not name a place in the repeated object");
+                            copy[p] = values[static_cast<std::size_t>(i) % values.size()];
+                        });
+                    }
+                });
+                copies.push_back(std::move(copy));
+            }
+        });
+        std::vector<Object*> out;
+        ctx.at("object", [&] {
+            for (std::size_t i = 0; i < copies.size(); ++i) {
+                json& copy = copies[i];
+                const Slot& slot = slots[i];
+                Vec3 origin(0), euler(0);
+                if (copy.contains("position")) ctx.at("position", [&] { origin = readVec3(copy["position"], ctx); });
+                copy["position"] = FieldTraits<Vec3>::write(origin + slot.offset, {});
+                if (slot.turn && !copy.contains("quaternion")) {
+                    if (copy.contains("rotation")) ctx.at("rotation", [&] { euler = readVec3(copy["rotation"], ctx); });
+                    copy["rotation"] = FieldTraits<Vec3>::write(euler + *slot.turn, {});
+                }
+                auto made = buildEntry(copy, parent);
+                out.insert(out.end(), made.begin(), made.end());
+            }
+        });
+        return out;
+    }
+
+    Object* buildTemplateUse(const json& j, Object* parent) {
+        checkKeys(j, {"template", "name", "tag", "active", "position", "rotation", "quaternion", "scale"}, ctx,
+                  "a template use");
+        std::string name;
+        ctx.at("template", [&] { FieldTraits<std::string>::read(name, j["template"], ctx); });
+        PrefabRef prefab;
+        ctx.at("template", [&] {
+            prefab = findTemplate(name);
+            if (!prefab) ctx.fail("no template named \"" + name + "\"");
+        });
+        for (auto& t : templateStack)
+            if (t == name) ctx.at("template", [&] { ctx.fail("template \"" + name + "\" includes itself"); });
+        json merged = prefab->object;
+        for (auto& [k, v] : j.items())
+            if (k != "template") merged[k] = v;
+        return buildPrefab(*prefab, merged, parent);
+    }
+
+    // Builds a template's object; references inside it resolve within it.
+    Object* buildPrefab(const Prefab& prefab, const json& object, Object* parent) {
+        const std::string savedFile = ctx.file, savedPath = ctx.path;
+        const std::size_t firstFixup = ctx.fixups.size();
+        templateStack.push_back(prefab.name);
+        ctx.file = prefab.file;
+        ctx.path = prefab.jsonPath;
+        Object* root = buildObject(object, parent);
+        templateStack.pop_back();
+        // Paths inside a template start with its authored name, whatever the
+        // instance is called.
+        const std::string authored = prefab.object.value("name", prefab.name);
+        resolveFixups(firstFixup, [root, authored](const std::string& ref, bool* ambiguous) {
+            std::string path = ref;
+            if (path == authored || path.rfind(authored + "/", 0) == 0) path = root->name() + path.substr(authored.size());
+            return findByPath({root}, path, ambiguous);
+        });
+        ctx.file = savedFile;
+        ctx.path = savedPath;
+        return root;
+    }
+
+    Object* buildObject(const json& j, Object* parent) {
+        checkKeys(j, {"name", "tag", "active", "position", "rotation", "quaternion", "scale", "components",
+                      "behaviours", "children"},
+                  ctx, "an object");
+        std::string name = "Object";
+        if (j.contains("name")) ctx.at("name", [&] { FieldTraits<std::string>::read(name, j["name"], ctx); });
+        if (name.empty() || name.find('/') != std::string::npos)
+            ctx.at("name", [&] { ctx.fail("an object name must be non-empty and must not contain '/'"); });
+        Object* o = scene.create(name, parent, false);
+        if (j.contains("tag")) ctx.at("tag", [&] {
+            std::string tag;
+            FieldTraits<std::string>::read(tag, j["tag"], ctx);
+            o->setTag(tag);
+        });
+        if (j.contains("active")) ctx.at("active", [&] {
+            bool a = true;
+            FieldTraits<bool>::read(a, j["active"], ctx);
+            o->setActive(a);
+        });
+        Transform& t = o->transform();
+        if (j.contains("position")) ctx.at("position", [&] { t.setLocalPosition(readVec3(j["position"], ctx)); });
+        if (j.contains("rotation") && j.contains("quaternion")) ctx.fail("give either rotation or quaternion, not both");
+        if (j.contains("rotation")) ctx.at("rotation", [&] { t.setLocalEulerAngles(readVec3(j["rotation"], ctx)); });
+        if (j.contains("quaternion")) ctx.at("quaternion", [&] {
+            Quat q;
+            FieldTraits<Quat>::read(q, j["quaternion"], ctx);
+            t.setLocalRotation(q);
+        });
+        if (j.contains("scale")) ctx.at("scale", [&] {
+            const json& s = j["scale"];
+            if (s.is_number()) {
+                float f = 1;
+                FieldTraits<float>::read(f, s, ctx);
+                t.setLocalScale(Vec3(f));
+            } else {
+                t.setLocalScale(readVec3(s, ctx));
+            }
+        });
+        t.setHasChanged(false);
+        for (const char* key : {"components", "behaviours"}) {
+            if (!j.contains(key)) continue;
+            ctx.at(key, [&] {
+                const json& list = j[key];
+                if (!list.is_array()) ctx.fail("expected an array");
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    ctx.at(std::to_string(i), [&] { addComponent(*o, list[i], std::string(key) == "behaviours"); });
+            });
+        }
+        if (j.contains("children")) ctx.at("children", [&] {
+            const json& list = j["children"];
+            if (!list.is_array()) ctx.fail("expected an array");
+            for (std::size_t i = 0; i < list.size(); ++i)
+                ctx.at(std::to_string(i), [&] { buildEntry(list[i], o); });
+        });
+        return o;
+    }
+
+    void addComponent(Object& o, const json& j, bool wantBehaviour) {
+        if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+            ctx.fail("expected {\"type\": \"…\", fields…}");
+        const std::string type = j["type"].get<std::string>();
+        const ClassInfo* info = ClassRegistry::instance().find(type);
+        if (!info) ctx.at("type", [&] { ctx.fail("unknown class \"" + type + "\""); });
+        if (info->behaviour != wantBehaviour)
+            ctx.at("type", [&] {
+                ctx.fail("\"" + type + "\" is " + (info->behaviour ? "a behaviour; list it under \"behaviours\""
+                                                                  : "a component; list it under \"components\""));
+            });
+        std::shared_ptr<Component> c = info->create();
+        for (auto& item : j.items()) {
+            const std::string& key = item.key();
+            auto& value = item.value();
+            if (key == "type") continue;
+            ctx.at(escapePointer(key), [&] {
+                if (key == "enabled") {
+                    bool e = true;
+                    FieldTraits<bool>::read(e, value, ctx);
+                    c->setEnabled(e);
+                    return;
+                }
+                const FieldInfo* f = info->field(key);
+                if (!f) ctx.fail("unknown field \"" + key + "\" of " + type);
+                if (!f->loadable) ctx.fail("\"" + key + "\" of " + type + " is run-time state and cannot be set");
+                f->read(*c, value, ctx);
+            });
+        }
+        o.addComponent(c, false);
+        loaded.push_back({c.get(), ctx.file, ctx.path});
+    }
+
+    using Resolver = std::function<Object*(const std::string&, bool*)>;
+
+    void resolveFixups(std::size_t from, const Resolver& resolve) {
+        for (std::size_t i = from; i < ctx.fixups.size(); ++i) {
+            auto& f = ctx.fixups[i];
+            bool ambiguous = false;
+            Object* target = resolve(f.ref, &ambiguous);
+            if (!target)
+                throw LoadError(f.file, f.path,
+                                ambiguous ? "reference \"@" + f.ref + "\" matches more than one object; give its full path"
+                                          : "reference \"@" + f.ref + "\" names no object");
+            try {
+                f.apply(target);
+            } catch (const std::string& fault) {
+                throw LoadError(f.file, f.path, fault);
+            }
+        }
+        ctx.fixups.resize(from);
+    }
+
+    void finishComponents() {
+        for (auto& l : loaded) {
+            try {
+                l.component->notifyLoaded();
+            } catch (const LoadError& e) {
+                if (!e.file().empty()) throw;
+                throw LoadError(l.file, l.path + e.jsonPath(), e.fault());
+            } catch (const std::invalid_argument& e) {
+                throw LoadError(l.file, l.path, e.what());
+            }
+        }
+        loaded.clear();
+    }
+};
+
+// ---- scenes -----------------------------------------------------------------
+
+std::unique_ptr<Scene> SceneBuilder::buildScene(const json& doc, const std::string& file, const std::string& name,
+                                                int buildIndex) {
+    auto scene = std::make_unique<Scene>(engine_, name, buildIndex);
+    Build b(engine_, *scene, templates_);
+    b.ctx.file = file;
+    if (!doc.is_object()) b.ctx.fail("a scene file holds a JSON object with \"objects\"");
+    for (auto& item : doc.items()) {
+        const std::string& key = item.key();
+        auto& value = item.value();
+        if (key == "objects" || key == "templates") continue;
+        auto it = sceneSettings().find(key);
+        b.ctx.at(escapePointer(key), [&] {
+            if (it == sceneSettings().end()) b.ctx.fail("unknown key \"" + key + "\" in a scene file");
+            it->second(value, b.ctx);
+        });
+        scene->settings()[key] = value;
+    }
+    if (doc.contains("templates")) {
+        b.ctx.at("templates", [&] {
+            const json& t = doc["templates"];
+            if (!t.is_object()) b.ctx.fail("expected {\"name\": {object…}}");
+            for (auto& item : t.items()) {
+                const std::string& tname = item.key();
+                auto& tobj = item.value();
+                auto p = std::make_shared<Prefab>();
+                p->name = tname;
+                p->file = file;
+                p->jsonPath = "/templates/" + escapePointer(tname);
+                p->object = tobj;
+                if (!tobj.is_object()) b.ctx.at(escapePointer(tname), [&] { b.ctx.fail("expected an object description"); });
+                if (!p->object.contains("name")) p->object["name"] = tname;
+                b.localTemplates[tname] = p;
+            }
+        });
+    }
+    if (!doc.contains("objects") || !doc["objects"].is_array()) b.ctx.fail("a scene file needs an \"objects\" array");
+    b.ctx.at("objects", [&] {
+        const json& list = doc["objects"];
+        for (std::size_t i = 0; i < list.size(); ++i) b.ctx.at(std::to_string(i), [&] { b.buildEntry(list[i], nullptr); });
+    });
+    Scene* s = scene.get();
+    b.resolveFixups(0, [s](const std::string& ref, bool* ambiguous) { return s->findPath(ref, ambiguous); });
+    b.finishComponents();
+    return scene;
+}
+
+// ---- templates and clones -----------------------------------------------------
+
+namespace {
+void place(Object& o, const Placement& p) {
+    if (p.position) o.transform().setPosition(*p.position);
+    if (p.rotation) o.transform().setRotation(*p.rotation);
+}
+}  // namespace
+
+Object* SceneBuilder::instantiate(Scene& scene, const Prefab& prefab, const Placement& placement) {
+    Build b(engine_, scene, templates_);
+    json object = prefab.object;
+    if (!object.contains("name")) object["name"] = prefab.name;
+    Object* root = nullptr;
+    try {
+        root = b.buildPrefab(prefab, object, placement.parent);
+        b.finishComponents();
+    } catch (...) {
+        if (root) {
+            scene.destroy(root);
+        }
+        throw;
+    }
+    place(*root, placement);
+    scene.joinSubtree(*root);
+    engine_.events().emit("clone", {{"template", prefab.name}, {"object", root->path()}});
+    return root;
+}
+
+json SceneBuilder::describe(const Object& o, const WriteContext& ctx) {
+    json j = json::object();
+    j["name"] = o.name();
+    j["tag"] = o.tag();
+    j["active"] = o.activeSelf();
+    const Transform& t = o.transform();
+    j["position"] = FieldTraits<Vec3>::write(t.localPosition(), ctx);
+    j["quaternion"] = FieldTraits<Quat>::write(t.localRotation(), ctx);
+    j["scale"] = FieldTraits<Vec3>::write(t.localScale(), ctx);
+    json comps = json::array(), behaviours = json::array();
+    for (auto& c : o.components()) {
+        if (c->detached()) continue;
+        const ClassInfo& info = c->classInfo();
+        json cj = json::object();
+        cj["type"] = info.name;
+        if (!c->enabled()) cj["enabled"] = false;
+        for (auto& f : info.fields)
+            if (f.loadable) cj[f.name] = f.write(*c, ctx);
+        (info.behaviour ? behaviours : comps).push_back(std::move(cj));
+    }
+    if (!comps.empty()) j["components"] = std::move(comps);
+    if (!behaviours.empty()) j["behaviours"] = std::move(behaviours);
+    json kids = json::array();
+    for (auto& c : t.children()) kids.push_back(describe(*c, ctx));
+    if (!kids.empty()) j["children"] = std::move(kids);
+    return j;
+}
+
+Object* SceneBuilder::clone(Scene& scene, const Object& original, const Placement& placement) {
+    // References inside the original become "@@k" (k-th object of the copy, depth
+    // first); references outside it become "@&k" and keep pointing where they did.
+    std::map<const Object*, int> inside;
+    std::function<void(const Object&)> number = [&](const Object& o) {
+        const int k = static_cast<int>(inside.size());
+        inside[&o] = k;
+        for (auto& c : o.transform().children()) number(*c);
+    };
+    number(original);
+    std::vector<Ref<Object>> outside;
+    WriteContext wctx;
+    wctx.refToken = [&](const Object* o) -> std::string {
+        if (auto it = inside.find(o); it != inside.end()) return "@" + std::to_string(it->second);
+        outside.push_back(Ref<Object>(const_cast<Object*>(o)));
+        return "&" + std::to_string(outside.size() - 1);
+    };
+    const json description = describe(original, wctx);
+
+    Build b(engine_, scene, templates_);
+    b.ctx.file = "<clone of " + original.path() + ">";
+    Object* root = b.buildObject(description, placement.parent);
+    std::vector<Object*> copies;
+    std::function<void(Object&)> list = [&](Object& o) {
+        copies.push_back(&o);
+        for (auto& c : o.transform().children()) list(*c);
+    };
+    list(*root);
+    b.resolveFixups(0, [&](const std::string& ref, bool*) -> Object* {
+        if (ref.size() > 1 && ref[0] == '@') {
+            const std::size_t k = std::stoul(ref.substr(1));
+            return k < copies.size() ? copies[k] : nullptr;
+        }
+        if (ref.size() > 1 && ref[0] == '&') {
+            const std::size_t k = std::stoul(ref.substr(1));
+            return k < outside.size() ? outside[k].get() : nullptr;
+        }
+        return nullptr;
+    });
+    b.finishComponents();
+    if (!placement.parent && !placement.position && !placement.rotation) {
+        // A copy without a parent keeps the original's world placement.
+        root->transform().setPosition(original.transform().position());
+        root->transform().setRotation(original.transform().rotation());
+    }
+    place(*root, placement);
+    scene.joinSubtree(*root);
+    engine_.events().emit("clone", {{"template", original.path()}, {"object", root->path()}});
+    return root;
+}
+
+}  // namespace fb

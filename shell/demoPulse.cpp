@@ -1,0 +1,28 @@
+#include "shell/demoPulse.hpp"
+
+#include "engine/tween/tween.hpp"
+
+namespace game {
+
+using namespace fb;
+
+FB_DESCRIBE(demoPulse) {
+    d.field("beat", &demoPulse::beat).state("turns", &demoPulse::turns);
+    d.method("turn", &demoPulse::turn);
+}
+
+void demoPulse::start() {
+    tweens().scale(gameObject(), 1.15f, beat / 2).ease(Ease::InOutSine).loops(-1, LoopType::Yoyo);
+    startRoutine(turn());
+}
+
+Routine demoPulse::turn() {
+    while (true) {
+        co_await seconds(beat);
+        ++turns;
+        tweens().rotateLocal(gameObject(), {0, 90, 0}, beat * 0.4f, RotateMode::AddEuler).ease(Ease::OutBack);
+        log("quarter turn " + std::to_string(turns));
+    }
+}
+
+}  // namespace game

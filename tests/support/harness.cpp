@@ -1,0 +1,188 @@
+#include "tests/support/harness.hpp"
+
+#include <stdexcept>
+
+#include "engine/io/scene_builder.hpp"
+#include "engine/io/scene_loader.hpp"
+#include "engine/io/state_dump.hpp"
+
+namespace fb::test {
+
+Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
+    EngineOptions eo;
+    eo.width = options_.width;
+    eo.height = options_.height;
+    eo.seed = options_.seed;
+    eo.scenesDir = options_.scenesDir;
+    eo.keepEvents = true;
+    eo.echoLog = false;
+    Services s = Services::recording();
+    for (auto& [k, v] : options_.prefs) {
+        if (auto* i = std::get_if<int>(&v)) s.prefs->setInt(k, *i);
+        else s.prefs->setString(k, std::get<std::string>(v));
+    }
+    engine_ = std::make_unique<Engine>(eo, std::move(s));
+    engine_->setFrameStartHook([this] {
+        auto due = std::move(pending_);
+        pending_.clear();
+        for (auto& e : due) applyTraceEvent(*engine_, e);
+    });
+}
+
+std::unique_ptr<Harness> Harness::scene(const std::string& name, HarnessOptions options) {
+    auto h = std::make_unique<Harness>(std::move(options));
+    h->engine().loader().loadNow(name);
+    return h;
+}
+
+std::unique_ptr<Harness> Harness::json(const std::string& sceneJson, HarnessOptions options) {
+    auto h = std::make_unique<Harness>(std::move(options));
+    Engine& e = h->engine();
+    SceneBuilder builder(e, [&e](const std::string& t) { return e.loader().requireTemplate(t); });
+    e.setScene(builder.buildScene(nlohmann::json::parse(sceneJson), "test.json", "test", -1));
+    return h;
+}
+
+std::unique_ptr<Harness> Harness::build(const std::function<void(Scene&)>& fn, HarnessOptions options) {
+    auto h = std::make_unique<Harness>(std::move(options));
+    auto s = std::make_unique<Scene>(h->engine(), "test", -1);
+    fn(*s);
+    h->engine().setScene(std::move(s));
+    return h;
+}
+
+Scene& Harness::scene() {
+    if (!engine_->scene()) throw std::runtime_error("no scene is loaded");
+    return *engine_->scene();
+}
+
+void Harness::frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->frame(options_.dt);
+}
+
+void Harness::act(TraceEvent e) {
+    e.jsonPath = "/harness";
+    pending_.push_back(std::move(e));
+}
+
+namespace {
+TraceEvent finger(TraceEvent::Kind k, int id) {
+    TraceEvent e;
+    e.kind = k;
+    e.id = id;
+    return e;
+}
+}  // namespace
+
+void Harness::fingerDown(int id, Vec2 p) {
+    auto e = finger(TraceEvent::Kind::Down, id);
+    e.point = p;
+    act(e);
+}
+void Harness::fingerDown(int id, const std::string& path) {
+    auto e = finger(TraceEvent::Kind::Down, id);
+    e.object = path;
+    act(e);
+}
+void Harness::fingerMove(int id, Vec2 p) {
+    auto e = finger(TraceEvent::Kind::Move, id);
+    e.point = p;
+    act(e);
+}
+void Harness::fingerMove(int id, const std::string& path) {
+    auto e = finger(TraceEvent::Kind::Move, id);
+    e.object = path;
+    act(e);
+}
+void Harness::fingerUp(int id) { act(finger(TraceEvent::Kind::Up, id)); }
+
+void Harness::mouseDown(Vec2 p) {
+    TraceEvent e;
+    e.kind = TraceEvent::Kind::Mouse;
+    e.mouse = "down";
+    e.point = p;
+    act(e);
+}
+void Harness::mouseDown(const std::string& path) {
+    TraceEvent e;
+    e.kind = TraceEvent::Kind::Mouse;
+    e.mouse = "down";
+    e.object = path;
+    act(e);
+}
+void Harness::mouseMove(Vec2 p) {
+    TraceEvent e;
+    e.kind = TraceEvent::Kind::Mouse;
+    e.mouse = "move";
+    e.point = p;
+    act(e);
+}
+void Harness::mouseUp() {
+    TraceEvent e;
+    e.kind = TraceEvent::Kind::Mouse;
+    e.mouse = "up";
+    act(e);
+}
+void Harness::click(const std::string& path) {
+    TraceEvent e;
+    e.kind = TraceEvent::Kind::Click;
+    e.object = path;
+    act(e);
+}
+void Harness::slider(const std::string& path, double value) {
+    TraceEvent e;
+    e.kind = TraceEvent::Kind::Slider;
+    e.object = path;
+    e.value = value;
+    act(e);
+}
+void Harness::dial(const std::string& path, double angle) {
+    TraceEvent e;
+    e.kind = TraceEvent::Kind::Dial;
+    e.object = path;
+    e.value = angle;
+    act(e);
+}
+void Harness::call(const std::string& behaviour, const std::string& method, nlohmann::json arg,
+                   const std::string& objectPath) {
+    TraceEvent e;
+    e.kind = TraceEvent::Kind::Call;
+    e.behaviour = behaviour;
+    e.method = method;
+    e.arg = std::move(arg);
+    e.object = objectPath;
+    act(e);
+}
+
+Object* Harness::tryObject(const std::string& path) { return scene().findPath(path); }
+
+Object& Harness::object(const std::string& path) {
+    bool ambiguous = false;
+    Object* o = scene().findPath(path, &ambiguous);
+    if (!o) throw std::runtime_error(ambiguous ? "\"" + path + "\" is ambiguous" : "no object \"" + path + "\"");
+    return *o;
+}
+
+Vec2 Harness::screenPoint(const std::string& path) {
+    try {
+        return screenPointOf(*engine_, path);
+    } catch (const std::string& fault) {
+        throw std::runtime_error(fault);
+    }
+}
+
+std::vector<nlohmann::json> Harness::events(const std::string& kind) const { return engine_->events().ofKind(kind); }
+
+std::vector<std::string> Harness::logLines() const {
+    std::vector<std::string> out;
+    for (auto& e : events("log")) out.push_back(e["text"].get<std::string>());
+    return out;
+}
+
+RecordingHaptics& Harness::haptics() { return dynamic_cast<RecordingHaptics&>(*engine_->services().haptics); }
+RecordingAdverts& Harness::adverts() { return dynamic_cast<RecordingAdverts&>(*engine_->services().adverts); }
+RecordingLinks& Harness::links() { return dynamic_cast<RecordingLinks&>(*engine_->services().links); }
+
+nlohmann::json Harness::dump() { return dumpState(*engine_); }
+
+}  // namespace fb::test
