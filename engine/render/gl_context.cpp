@@ -132,7 +132,8 @@ void GlContext::init(SDL_Window* window, bool ownsWindow, bool ownsVideo, GlApi 
         const GLubyte* s = glGetString(name);
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
-    description_ = text(GL_VERSION) + " / " + text(GL_RENDERER);
+    // Desktop version strings start at the number; GLES ones name the API.
+    description_ = (desktop ? "OpenGL " : "") + text(GL_VERSION) + " / " + text(GL_RENDERER);
     keepGlDriversLoaded();
     if (!ok) throw GlError(std::string("the GL context is ") + description_ + ", not " + wanted + " or newer");
 }
