@@ -355,15 +355,15 @@ void validate(const Generator& g, const json& params) {
         throw LoadError("", "", "parameters of mesh generator \"" + g.info.name + "\" must be an object, not " +
                                     typeName(params));
     for (auto it = params.begin(); it != params.end(); ++it) {
-        const MeshParamInfo* spec = nullptr;
+        const MeshParamInfo* declared = nullptr;
         for (const MeshParamInfo& p : g.info.params)
-            if (p.name == it.key()) spec = &p;
-        if (!spec) {
+            if (p.name == it.key()) declared = &p;
+        if (!declared) {
             std::string known;
             for (const MeshParamInfo& p : g.info.params) known += (known.empty() ? "" : ", ") + p.name;
             fault(g.info.name, it.key(), "does not exist (known: " + known + ")");
         }
-        checkValue(g.info.name, *spec, it.value());
+        checkValue(g.info.name, *declared, it.value());
     }
     if (g.check) g.check(Params(g.info, params));
 }

@@ -139,13 +139,13 @@ void main() {
     float gloss = 1.0 - clamp(vRoughness, 0.0, 1.0);
     float shininess = exp2(gloss * 9.0 + 1.0);
     float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(h, v), 0.0), 5.0);
-    float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.1327 * fresnel * max(ndotl, 0.0);
-    spec *= gloss;
+    float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.1327 * fresnel * max(ndotl, 0.0);
+    highlight *= gloss;
 
     // A faint sky-coloured rim keeps the far side of a toy from going flat.
     float rim = pow(1.0 - ndotv, 3.0) * (0.08 + 0.12 * gloss);
 
-    vec3 color = base.rgb * (uLightColor * diffuse * lit + ambient) + uLightColor * spec * lit + uSkyColor * rim;
+    vec3 color = base.rgb * (uLightColor * diffuse * lit + ambient) + uLightColor * highlight * lit + uSkyColor * rim;
     fragColor = vec4(softShoulder(color), base.a);
 }
 )";
