@@ -352,10 +352,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSoundCase{R"("clip": "pop1", "volume": 1.5)", "/objects/1/components/0/volume", "volume"},
                     BadSoundCase{R"("clip": "pop1", "pitch": 0)", "/objects/1/components/0/pitch", "pitch"}));
 
-}  // namespace
-
-namespace {
-
 // A behaviour that names a clip of its own, played as a one-shot through a sound.
 class clipHolder : public Behaviour {
     FB_BEHAVIOUR(clipHolder)
