@@ -1,10 +1,11 @@
 #pragma once
 // The base of the 2D colliders (circle, box) for bodies that live in the XY
-// plane of a screen-space canvas. Sizes and offsets are in canvas units
-// (pixels), scaled by the object's world scale; the 2D world turns them into
-// metres through its pixels-per-metre factor. A collider moves with the
-// RigidBody2D on its object or nearest ancestor; without one it is static and
-// follows its transform. Common fields: "offset", "friction", "bounciness".
+// plane of a screen-space canvas. Sizes and offsets are in canvas units (the
+// reference resolution's pixels), scaled by the object's scale within the
+// canvas; the 2D world turns them into metres through its pixels-per-metre
+// factor. A collider moves with the RigidBody2D on its object or nearest
+// ancestor; without one it is static and follows its transform. Common
+// fields: "offset", "friction", "bounciness".
 #include <memory>
 
 #include "engine/behaviour/class_info.hpp"

@@ -37,9 +37,45 @@ float angleAboutZ(const Quat& q) {
     return std::atan2(x.y, x.x);
 }
 
-Vec2 xy(const Vec3& v) { return {v.x, v.y}; }
+// The frame the 2D world works in: an object's top-level ancestor, for a ball
+// the canvas it lives under. A canvas's world units are screen pixels and its
+// scale follows the screen; its own units are the same on every screen, so a
+// toy tuned once plays alike everywhere. A root object works in world space.
+const Transform* frameOf(const Transform& t) {
+    const Transform* f = t.parent();
+    if (!f) return nullptr;
+    while (f->parent()) f = f->parent();
+    return f;
+}
 
-Vec2 absXY(const Vec3& s) { return {std::abs(s.x), std::abs(s.y)}; }
+// An object's placement in its frame: canvas units, radians about Z.
+struct Pose2D {
+    Vec2 position{0};
+    float angle = 0;
+    Vec2 scale{1};  // positive
+    float z = 0;
+};
+
+Pose2D poseOf(const Transform& t) {
+    Vec3 p = t.position();
+    Quat q = t.rotation();
+    Vec3 s = t.lossyScale();
+    if (const Transform* f = frameOf(t)) {
+        p = f->inverseTransformPoint(p);
+        q = glm::inverse(f->rotation()) * q;
+        const Vec3 fs = f->lossyScale();
+        s = Vec3(fs.x != 0 ? s.x / fs.x : s.x, fs.y != 0 ? s.y / fs.y : s.y, 1);
+    }
+    return {Vec2(p.x, p.y), angleAboutZ(q), Vec2(std::abs(s.x), std::abs(s.y)), p.z};
+}
+
+void setPose(Transform& t, const Vec2& position, float angle) {
+    const Transform* f = frameOf(t);
+    const Vec3 local(position, poseOf(t).z);
+    const Quat turn = glm::angleAxis(angle, Vec3(0, 0, 1));
+    t.setPosition(f ? f->transformPoint(local) : local);
+    t.setRotation(f ? f->rotation() * turn : turn);
+}
 
 bool scaleChanged(const Vec2& now, const Vec2& built) {
     const Vec2 d = glm::abs(now - built);
@@ -151,15 +187,14 @@ void Physics2DWorld::Impl::processQueues() {
     bodyQueue.clear();
 }
 
-b2Fixture* Physics2DWorld::Impl::addFixture(b2Body& body, Collider2D& c, const Transform& frame) {
-    const Transform& t = c.transform();
-    const float frameAngle = angleAboutZ(frame.rotation());
-    const Vec2 d = (xy(t.position()) - xy(frame.position())) / ppm;
-    const float cs = std::cos(-frameAngle), sn = std::sin(-frameAngle);
+b2Fixture* Physics2DWorld::Impl::addFixture(b2Body& body, Collider2D& c, const Transform& bodyObject) {
+    const Pose2D own = poseOf(c.transform()), carrier = poseOf(bodyObject);
+    const Vec2 d = (own.position - carrier.position) / ppm;
+    const float cs = std::cos(-carrier.angle), sn = std::sin(-carrier.angle);
     Placement2D at;
     at.origin = Vec2(cs * d.x - sn * d.y, sn * d.x + cs * d.y);
-    at.angle = angleAboutZ(t.rotation()) - frameAngle;
-    at.scale = absXY(t.lossyScale());
+    at.angle = own.angle - carrier.angle;
+    at.scale = own.scale;
     at.metresPerUnit = 1 / ppm;
     c.builtScale_ = at.scale;
     const std::unique_ptr<b2Shape> shape = c.createShape(at);
@@ -196,10 +231,11 @@ void Physics2DWorld::Impl::resolve(Collider2D& c) {
         return;
     }
     const Transform& t = c.transform();
+    const Pose2D pose = poseOf(t);
     b2BodyDef def;
     def.type = b2_staticBody;
-    def.position.Set(t.position().x / ppm, t.position().y / ppm);
-    def.angle = angleAboutZ(t.rotation());
+    def.position.Set(pose.position.x / ppm, pose.position.y / ppm);
+    def.angle = pose.angle;
     c.own_ = world.CreateBody(&def);
     // The body sits at the collider's object, so the fixture is placed in its own frame.
     c.fixture_ = addFixture(*c.own_, c, t);
@@ -221,10 +257,11 @@ void Physics2DWorld::Impl::rebuild(RigidBody2D& b) {
     destroyBody(b);
     if (!b.registered_ || !b.live_) return;
     const Transform& t = b.transform();
+    const Pose2D pose = poseOf(t);
     b2BodyDef def;
     def.type = b.kinematic_ ? b2_kinematicBody : b2_dynamicBody;
-    def.position.Set(t.position().x / ppm, t.position().y / ppm);
-    def.angle = angleAboutZ(t.rotation());
+    def.position.Set(pose.position.x / ppm, pose.position.y / ppm);
+    def.angle = pose.angle;
     def.gravityScale = b.gravityScale_;
     def.linearDamping = b.drag_;
     def.angularDamping = b.angularDrag_;
@@ -260,11 +297,12 @@ void Physics2DWorld::Impl::sync(float dt) {
         const Mat4& m = t.localToWorld();
         if (m == c->pushed_) continue;
         c->pushed_ = m;
-        if (scaleChanged(absXY(t.lossyScale()), c->builtScale_)) {
+        const Pose2D pose = poseOf(t);
+        if (scaleChanged(pose.scale, c->builtScale_)) {
             queueCollider(*c);
             continue;
         }
-        c->own_->SetTransform(b2Vec2(t.position().x / ppm, t.position().y / ppm), angleAboutZ(t.rotation()));
+        c->own_->SetTransform(b2Vec2(pose.position.x / ppm, pose.position.y / ppm), pose.angle);
     }
     for (RigidBody2D* b : bodies) {
         if (!b->body_) continue;
@@ -274,14 +312,15 @@ void Physics2DWorld::Impl::sync(float dt) {
         b->pushed_ = m;
         if (moved) {
             bool rescaled = false;
-            for (Collider2D* c : b->colliders_) rescaled = rescaled || scaleChanged(absXY(c->transform().lossyScale()), c->builtScale_);
+            for (Collider2D* c : b->colliders_) rescaled = rescaled || scaleChanged(poseOf(c->transform()).scale, c->builtScale_);
             if (rescaled) {
                 queueBody(*b, true);
                 continue;
             }
         }
-        const b2Vec2 target(t.position().x / ppm, t.position().y / ppm);
-        const float angle = angleAboutZ(t.rotation());
+        const Pose2D pose = poseOf(t);
+        const b2Vec2 target(pose.position.x / ppm, pose.position.y / ppm);
+        const float angle = pose.angle;
         if (b->kinematic_) {
             // A kinematic body sweeps to its transform during the step, so that
             // it pushes what lies in its way instead of jumping through it.
@@ -312,8 +351,7 @@ void Physics2DWorld::Impl::writeBack() {
         if (!b->body_ || b->kinematic_ || !b->body_->IsAwake()) continue;
         Transform& t = b->transform();
         const b2Vec2 p = b->body_->GetPosition();
-        t.setPosition(Vec3(p.x * ppm, p.y * ppm, t.position().z));
-        t.setRotation(glm::angleAxis(b->body_->GetAngle(), Vec3(0, 0, 1)));
+        setPose(t, Vec2(p.x * ppm, p.y * ppm), b->body_->GetAngle());
         b->pushed_ = t.localToWorld();
         // Kept current for clones, which copy the body's fields.
         b->velocity_ = Vec2(b->body_->GetLinearVelocity().x, b->body_->GetLinearVelocity().y);

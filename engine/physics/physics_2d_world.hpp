@@ -1,8 +1,10 @@
 #pragma once
 // The scene's 2D physics (Box2D), for bodies in the XY plane of a canvas (the
-// ball gun). Canvas units become metres through "pixels_per_metre" (scene
-// setting, default 100); gravity is (0, -9.81) m/s² unless the scene sets
-// "gravity_2d": [x, y]. It steps in the fixed physics slot like the 3D world:
+// ball gun). It works in the frame of each body's top-level ancestor (the
+// canvas; a root object works in world space), so all 2D bodies that meet
+// should share one canvas. Canvas units become metres through
+// "pixels_per_metre" (scene setting, default 100); gravity is (0, -9.81) m/s²
+// unless the scene sets "gravity_2d": [x, y]. It steps in the fixed physics slot like the 3D world:
 // kinematic bodies and static colliders first take their transforms'
 // placement, dynamic bodies write theirs back after the step. 2D bodies
 // collide with each other; there are no 2D contact hooks.

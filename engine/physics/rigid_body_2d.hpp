@@ -2,7 +2,8 @@
 // A 2D rigid body in the XY plane ("rigid_body_2d": mass, gravityScale,
 // kinematic, drag, angularDrag, freezeRotation, velocity, angularVelocity).
 //
-// Positions are the object's world x and y in canvas units (pixels); the
+// Positions are the object's x and y in the frame of its top-level ancestor
+// (the canvas), in canvas units, which do not change with the screen; the
 // simulation runs in metres, and its physical quantities stay metric so that a
 // toy feels the same at any pixels-per-metre factor: forces in newtons,
 // impulses in newton-seconds, velocities in m/s, angular velocity in rad/s.

@@ -10,32 +10,40 @@ namespace {
 struct ShotCase {
     const char* name;
     const char* settings;  // scene-file keys
-    float pixelsPerStep;   // rise in the second step after the shot
+    float canvasScale;     // the screen's pixels per canvas unit
+    float unitsPerStep;    // rise in canvas units in the second step after the shot
 };
 
 class Shots2D : public PhysicsTest, public testing::WithParamInterface<ShotCase> {};
 
-// A ball gun's shot: 800 N for one step on 1 kg gives 16 m/s, that is 0.32 m
-// a step, whatever the gravity did not take.
+// A ball gun's shot: 800 N for one step on 1 kg gives 16 m/s, 0.32 m a step.
+// The ball lives under a canvas whose scale follows the screen; it flies the
+// same in canvas units on every screen.
 TEST_P(Shots2D, ForceMovesBodyAndPositionIsWrittenBack) {
-    startJson(std::string("{") + GetParam().settings + R"("objects": [
+    const ShotCase& k = GetParam();
+    startJson(std::string("{") + k.settings + R"("objects": [{"name": "Canvas", "scale": )" +
+              std::to_string(k.canvasScale) + R"(, "children": [
         {"name": "Ball", "position": [100, 200, 7],
          "components": [{"type": "circle_collider_2d", "radius": 20},
-                        {"type": "rigid_body_2d", "gravityScale": 0}]}]})");
-    Object& ball = h->object("Ball");
+                        {"type": "rigid_body_2d", "gravityScale": 0}]}]}]})");
+    Object& ball = h->object("Canvas/Ball");
     ball.get<RigidBody2D>()->addForce({0, 800}, ForceMode2D::Force);
     steps(1);
     EXPECT_NEAR(ball.get<RigidBody2D>()->velocity().y, 16, 1e-3f);
-    const float y1 = ball.transform().position().y;
+    const Vec3 local1 = ball.transform().localPosition(), world1 = ball.transform().position();
     steps(1);
-    EXPECT_NEAR(ball.transform().position().y - y1, GetParam().pixelsPerStep, 1e-2f);
-    EXPECT_NEAR(ball.transform().position().x, 100, 1e-3f);
-    EXPECT_EQ(ball.transform().position().z, 7);
+    const Vec3 local2 = ball.transform().localPosition(), world2 = ball.transform().position();
+    EXPECT_NEAR(local2.y - local1.y, k.unitsPerStep, 1e-2f);
+    EXPECT_NEAR(world2.y - world1.y, k.unitsPerStep * k.canvasScale, 1e-2f) << "on the screen";
+    EXPECT_NEAR(local2.x, 100, 1e-3f);
+    EXPECT_NEAR(local2.z, 7, 1e-4f);
     EXPECT_NEAR(ball.get<RigidBody2D>()->velocity().y, 16, 1e-3f) << "the force lasted one step";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, Shots2D,
-                         testing::Values(ShotCase{"Default", "", 32}, ShotCase{"HalfScale", R"("pixels_per_metre": 50,)", 16}),
+                         testing::Values(ShotCase{"Default", "", 1, 32},
+                                         ShotCase{"FiftyUnitsAMetre", R"("pixels_per_metre": 50,)", 1, 16},
+                                         ShotCase{"SmallerScreen", "", 0.5f, 32}),
                          [](const testing::TestParamInfo<ShotCase>& i) { return std::string(i.param.name); });
 
 using Physics2DTest = PhysicsTest;
