@@ -62,7 +62,9 @@ code=$?
 cat game.log
 exit $code
 )SH");
-    const Outcome r = shell("cd '" + dir.path() + "' && xvfb-run -a -s '-screen 0 1080x1920x24' sh drive.sh '" +
+    // Under the sanitizer build, the leak check skips what SDL leaves in libdbus.
+    const std::string leaks = std::string("LSAN_OPTIONS=suppressions=") + FIDGET_SOURCE_DIR + "/tests/app/window_leaks.supp ";
+    const Outcome r = shell("cd '" + dir.path() + "' && " + leaks + "xvfb-run -a -s '-screen 0 1080x1920x24' sh drive.sh '" +
                             FIDGET_EXE + "'");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("Geometry: 270x480"), std::string::npos) << r.out;
