@@ -7,7 +7,7 @@ namespace game {
 using namespace fb;
 
 FB_DESCRIBE(demoPulse) {
-    d.field("beat", &demoPulse::beat).state("turns", &demoPulse::turns);
+    d.field("beat", &demoPulse::beat).field("turnS", &demoPulse::turnS).state("turns", &demoPulse::turns);
     d.method("turn", &demoPulse::turn);
 }
 
@@ -22,6 +22,7 @@ Routine demoPulse::turn() {
         ++turns;
         tweens().rotateLocal(gameObject(), {0, 90, 0}, beat * 0.4f, RotateMode::AddEuler).ease(Ease::OutBack);
         log("quarter turn " + std::to_string(turns));
+        if (turnS) turnS->play();
     }
 }
 

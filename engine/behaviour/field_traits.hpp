@@ -23,6 +23,7 @@
 
 namespace fb {
 
+class Engine;
 class Scene;
 struct Prefab;
 
@@ -37,6 +38,9 @@ public:
 
     std::string file;
     std::string path;  // JSON pointer of the value being read
+    // The engine the objects are built for: fields that name engine resources
+    // (sound clips) look them up through it. Null outside a scene build.
+    Engine* engine = nullptr;
 
     [[noreturn]] void fail(const std::string& fault) const { throw LoadError(file, path, fault); }
     void deferRef(std::string ref, std::function<void(Object*)> apply) {

@@ -124,6 +124,7 @@ struct SceneBuilder::Build {
     std::vector<std::string> templateStack;  // to refuse a template that includes itself
 
     Build(Engine& e, Scene& s, TemplateLookup t) : engine(e), scene(s), templates(std::move(t)) {
+        ctx.engine = &e;
         ctx.findTemplate = [this](const std::string& name) { return findTemplate(name); };
     }
 

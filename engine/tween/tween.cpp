@@ -102,24 +102,15 @@ Tween TweenManager::moveLocal(Object& o, const Vec3& target, float duration) {
     s->to3 = target;
     return add(s);
 }
-Tween TweenManager::moveLocalX(Object& o, float target, float duration) {
-    auto s = make(o, TweenProperty::LocalAxis, duration);
-    s->axis = 0;
+Tween TweenManager::axis(Object& o, bool scale, int axis, float target, float duration) {
+    auto s = make(o, scale ? TweenProperty::ScaleAxis : TweenProperty::LocalAxis, duration);
+    s->axis = axis;
     s->to1 = target;
     return add(s);
 }
-Tween TweenManager::moveLocalY(Object& o, float target, float duration) {
-    auto s = make(o, TweenProperty::LocalAxis, duration);
-    s->axis = 1;
-    s->to1 = target;
-    return add(s);
-}
-Tween TweenManager::moveLocalZ(Object& o, float target, float duration) {
-    auto s = make(o, TweenProperty::LocalAxis, duration);
-    s->axis = 2;
-    s->to1 = target;
-    return add(s);
-}
+Tween TweenManager::moveLocalX(Object& o, float target, float duration) { return axis(o, false, 0, target, duration); }
+Tween TweenManager::moveLocalY(Object& o, float target, float duration) { return axis(o, false, 1, target, duration); }
+Tween TweenManager::moveLocalZ(Object& o, float target, float duration) { return axis(o, false, 2, target, duration); }
 Tween TweenManager::move(Object& o, const Vec3& worldTarget, float duration) {
     auto s = make(o, TweenProperty::Position, duration);
     s->to3 = worldTarget;
@@ -143,24 +134,9 @@ Tween TweenManager::scale(Object& o, const Vec3& target, float duration) {
     return add(s);
 }
 Tween TweenManager::scale(Object& o, float uniform, float duration) { return scale(o, Vec3(uniform), duration); }
-Tween TweenManager::scaleX(Object& o, float target, float duration) {
-    auto s = make(o, TweenProperty::ScaleAxis, duration);
-    s->axis = 0;
-    s->to1 = target;
-    return add(s);
-}
-Tween TweenManager::scaleY(Object& o, float target, float duration) {
-    auto s = make(o, TweenProperty::ScaleAxis, duration);
-    s->axis = 1;
-    s->to1 = target;
-    return add(s);
-}
-Tween TweenManager::scaleZ(Object& o, float target, float duration) {
-    auto s = make(o, TweenProperty::ScaleAxis, duration);
-    s->axis = 2;
-    s->to1 = target;
-    return add(s);
-}
+Tween TweenManager::scaleX(Object& o, float target, float duration) { return axis(o, true, 0, target, duration); }
+Tween TweenManager::scaleY(Object& o, float target, float duration) { return axis(o, true, 1, target, duration); }
+Tween TweenManager::scaleZ(Object& o, float target, float duration) { return axis(o, true, 2, target, duration); }
 Tween TweenManager::fade(Object& o, float alpha, float duration) {
     auto s = make(o, TweenProperty::Fade, duration);
     s->to1 = alpha;

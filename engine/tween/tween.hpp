@@ -110,6 +110,8 @@ public:
 
 private:
     Tween add(std::shared_ptr<TweenState> s);
+    // One axis of the local position or of the scale.
+    Tween axis(Object& o, bool scale, int axis, float target, float duration);
     Random& random_;
     std::vector<std::shared_ptr<TweenState>> tweens_;
     std::vector<std::shared_ptr<TweenState>> added_;  // made while update() runs

@@ -1,0 +1,131 @@
+#include "engine/ui/sprite.hpp"
+
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+// Private to this file, so that other users of stb_image cannot clash with it.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+namespace fb {
+
+namespace {
+
+bool fileExists(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return f.good();
+}
+
+// Picture names are relative paths without "..", so a scene file can only
+// reach the sprite folders.
+bool safePictureName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find("..") != std::string_view::npos) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '/')) return false;
+    return true;
+}
+
+}  // namespace
+
+const std::string& Sprite::name() const {
+    static const std::string none;
+    return data_ ? data_->name : none;
+}
+
+Sprite Sprite::named(std::string_view name) {
+    std::string fault;
+    const SpriteData* d = SpriteLibrary::instance().find(name, &fault);
+    if (!d) throw std::invalid_argument(fault);
+    return Sprite(d);
+}
+
+SpriteLibrary& SpriteLibrary::instance() {
+    static SpriteLibrary library;
+    return library;
+}
+
+SpriteLibrary::SpriteLibrary() {
+    dirs_.push_back(std::string(FIDGET_SOURCE_DIR) + "/assets/sprites");
+    dirs_.push_back(std::string(FIDGET_ASSET_DIR) + "/sprites");
+    auto procedural = [&](const char* n, SpriteKind k) {
+        auto d = std::make_unique<SpriteData>();
+        d->name = n;
+        d->kind = k;
+        sprites_.emplace(n, std::move(d));
+    };
+    procedural("rect", SpriteKind::Rect);
+    procedural("rounded", SpriteKind::Rounded);
+    procedural("circle", SpriteKind::Circle);
+    procedural("ring", SpriteKind::Ring);
+    for (int i = 0; i < int(Icon::Count); ++i) {
+        auto d = std::make_unique<SpriteData>();
+        d->name = std::string("icon/") + iconName(Icon(i));
+        d->kind = SpriteKind::Icon;
+        d->icon = Icon(i);
+        std::string key = d->name;
+        sprites_.emplace(std::move(key), std::move(d));
+    }
+}
+
+void SpriteLibrary::addSearchDir(std::string dir) { dirs_.insert(dirs_.begin(), std::move(dir)); }
+
+const SpriteData* SpriteLibrary::find(std::string_view name, std::string* fault) {
+    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second.get();
+    auto fail = [&](std::string why) -> const SpriteData* {
+        if (fault) *fault = std::move(why);
+        return nullptr;
+    };
+    if (name.substr(0, 5) == "icon/") {
+        std::string all;
+        for (int i = 0; i < int(Icon::Count); ++i) all += std::string(all.empty() ? "" : ", ") + iconName(Icon(i));
+        return fail("no icon \"" + std::string(name.substr(5)) + "\" (there are: " + all + ")");
+    }
+    if (!safePictureName(name))
+        return fail("\"" + std::string(name) + "\" is not a sprite name (letters, digits, _ - . / and no \"..\")");
+    const std::string file = std::string(name) + ".png";
+    for (const std::string& dir : dirs_) {
+        const std::string path = dir + "/" + file;
+        if (!fileExists(path)) continue;
+        int w = 0, h = 0, channels = 0;
+        stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+        if (!pixels) return fail("cannot read the picture " + path + ": " + stbi_failure_reason());
+        auto d = std::make_unique<SpriteData>();
+        d->name = std::string(name);
+        d->kind = SpriteKind::Picture;
+        d->texture.id = nextTexture_++;
+        d->texture.name = d->name;
+        d->texture.width = w;
+        d->texture.height = h;
+        d->texture.rgba.assign(pixels, pixels + std::size_t(w) * h * 4);
+        d->texture.version = 1;
+        stbi_image_free(pixels);
+        const SpriteData* raw = d.get();
+        sprites_.emplace(std::string(name), std::move(d));
+        return raw;
+    }
+    return fail("no sprite \"" + std::string(name) +
+                "\": not a shape (rect, rounded, circle, ring), not an icon/…, and no " + file +
+                " in the sprite folders");
+}
+
+void FieldTraits<Sprite>::read(Sprite& v, const nlohmann::json& j, ReadContext& ctx) {
+    if (j.is_null()) {
+        v = Sprite();
+        return;
+    }
+    if (!j.is_string()) ctx.fail("expected a sprite name or null");
+    std::string fault;
+    const SpriteData* d = SpriteLibrary::instance().find(j.get<std::string>(), &fault);
+    if (!d) ctx.fail(fault);
+    v = Sprite(d);
+}
+
+nlohmann::json FieldTraits<Sprite>::write(const Sprite& v, const WriteContext&) {
+    return v.valid() ? nlohmann::json(v.name()) : nlohmann::json(nullptr);
+}
+
+}  // namespace fb

@@ -1,0 +1,54 @@
+#pragma once
+// A text label ("text"): UTF-8 text in DejaVu Sans, laid out inside the
+// object's rect.
+//
+//   {"type": "text", "text": "0%", "fontSize": 72, "color": "#333333",
+//    "alignment": "middleCenter", "wrap": true}
+//
+// fontSize is the em size in canvas units. With wrap the text breaks between
+// words to fit the rect's width (explicit "\n" always breaks); bestFit shrinks
+// the size, down to minFontSize, until the text fits the rect. Labels let the
+// pointer through unless raycastTarget is set. State dump key "text".
+#include <string>
+
+#include "engine/behaviour/class_info.hpp"
+#include "engine/ui/ui_graphic.hpp"
+
+namespace fb {
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+extern const EnumNames<TextAlign> kTextAlignNames;
+template <>
+struct FieldTraits<TextAlign> : EnumFieldTraits<TextAlign, kTextAlignNames> {};
+
+class UIText : public UIGraphic {
+    FB_COMPONENT(UIText, "text")
+public:
+    UIText();
+
+    float fontSize = 36;
+    TextAlign alignment = TextAlign::MiddleCenter;
+    bool wrap = true;
+    float lineSpacing = 1;
+    bool bestFit = false;
+    float minFontSize = 10;
+
+    const std::string& text() const { return text_; }
+    void setText(std::string t) { text_ = std::move(t); }
+
+    // The size the text takes unwrapped (the widest line, all lines), canvas units.
+    Vec2 preferredSize() const;
+    // The font size used inside the current rect (fontSize unless bestFit shrinks it).
+    float fittedFontSize() const;
+
+    void draw(UIDrawContext& ctx) const override;
+    void dump(nlohmann::json& objectEntry) const override;
+
+protected:
+    void onLoaded() override;
+
+private:
+    std::string text_;
+};
+
+}  // namespace fb
