@@ -8,6 +8,7 @@
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/scene_render_list.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/ui/ui_module.hpp"
 
 namespace fb {
 
@@ -72,6 +73,7 @@ void RenderModule::collect(RenderList& list) {
         list.clear();
         list.camera = defaultRenderCamera(screen);
     }
+    if (UIModule* ui = UIModule::of(engine_)) uiQuads_.append(ui->drawList(), list.screenQuads);
 }
 
 void RenderModule::draw() {

@@ -20,6 +20,7 @@
 
 #include "engine/app/engine_module.hpp"
 #include "engine/render/render_list.hpp"
+#include "engine/render/ui_screen_quads.hpp"
 
 namespace fb {
 
@@ -40,7 +41,7 @@ public:
     void render() override;
     void finish() override;
 
-    // Fills `list` with what the next frame shows (no GL involved).
+    // Fills `list` with what the next frame shows, the UI on top (no GL involved).
     void collect(RenderList& list);
     // The last list drawn.
     const RenderList& lastList() const { return list_; }
@@ -59,6 +60,7 @@ private:
     GlContext* context_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_;
     RenderList list_;
+    UIScreenQuads uiQuads_;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     bool drawn_ = false;
 };
