@@ -130,6 +130,11 @@ void MeshRenderer::setColor(const Color& c) {
     material_.resolved.material.baseColor = c;
 }
 
+void MeshRenderer::setOpacity(float a) {
+    if (!material_.isResolved) resolveMaterial();
+    material_.resolved.material.baseColor.a = a;
+}
+
 // ---- blend shapes -------------------------------------------------------------------
 
 float MeshRenderer::blendShapeWeight(int index) const {

@@ -19,6 +19,7 @@
 // slime rewrites its vertices every frame this way.
 //
 // Dump: "blend": [weights] (meshes with blend shapes) and "material": {…}.
+// Fade tweens (TweenManager::fade) fade the material's alpha.
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,7 @@
 #include "engine/scene/blend_shapes.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/mesh_source.hpp"
+#include "engine/tween/tween.hpp"
 
 namespace fb {
 
@@ -49,7 +51,7 @@ struct FieldTraits<MaterialField> {
     static nlohmann::json write(const MaterialField& v, const WriteContext&);
 };
 
-class MeshRenderer : public Component, public BlendShapes, public MeshSource {
+class MeshRenderer : public Component, public BlendShapes, public MeshSource, public Fadeable {
     FB_COMPONENT(MeshRenderer, "mesh")
 public:
     // ---- the mesh --------------------------------------------------------------
@@ -67,6 +69,9 @@ public:
     // The base colour (sRGB, alpha included): colour cycles, fades, highlights.
     void setColor(const Color& c);
     Color color() const { return material().baseColor; }
+    // Fade tweens move the colour's alpha; below 1 the mesh draws see-through.
+    float opacity() const override { return material().baseColor.a; }
+    void setOpacity(float a) override;
 
     // ---- blend shapes ----------------------------------------------------------
     int blendShapeCount() const override { return static_cast<int>(weights_.size()); }

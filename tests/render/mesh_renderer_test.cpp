@@ -12,6 +12,7 @@
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_library.hpp"
 #include "engine/render/scene_render_list.hpp"
+#include "engine/tween/tween.hpp"
 #include "tests/support/harness.hpp"
 
 namespace fb {
@@ -194,6 +195,12 @@ TEST(MeshRenderer, MaterialsComeFromThePaletteAndChangeAtRunTime) {
     const json d = h->dump();
     EXPECT_NEAR(d["objects"][3]["material"]["color"][2].get<float>(), 0.6f, 1e-6f);
     EXPECT_EQ(d["objects"][2]["material"]["castsShadow"], false);
+
+    // A fade tween takes the colour's alpha down.
+    h->engine().tweens().fade(h->object("M2"), 0.2f, 0.1f);
+    h->frames(12);
+    EXPECT_FLOAT_EQ(red.baseColor.a, 0.2f);
+    EXPECT_FLOAT_EQ(listOf(*h).items[2].material.baseColor.a, 0.2f);
 }
 
 TEST(MeshRenderer, OnlyLiveRenderersAndParticlesAreListed) {
