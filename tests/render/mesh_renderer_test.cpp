@@ -137,6 +137,26 @@ TEST(MeshRenderer, BlendWeightsReachTheDrawnGeometry) {
     EXPECT_EQ(d["objects"][1]["blend"], json::array({0.0}));
 }
 
+TEST(MeshRenderer, AnAnimatorPressesAButton) {
+    const json doc = {
+        {"objects",
+         {{{"name", "Key"},
+           {"components",
+            {{{"type", "mesh"}, {"generator", "button"}},
+             {{"type", "animator"},
+              {"clips", {{"press", {{"tracks", {{{"blend", {{0, 0}, {0.1, 100}}}}}}}}}},
+              {"states", {{"down", {{"clip", "press"}}}}},
+              {"entry", "down"}}}}}}}};
+    auto h = load(doc);
+    h->frames(10);
+    auto& key = h->component<MeshRenderer>("Key");
+    EXPECT_FLOAT_EQ(key.blendShapeWeight(0), 100.0f);
+    const RenderList list = listOf(*h);
+    ASSERT_NE(list.items[0].instance, nullptr);
+    EXPECT_LT(highest(list.items[0].instance->positions()), highest(key.mesh()->positions) - 0.1f)
+        << "the cap went down by its travel";
+}
+
 TEST(MeshRenderer, RewrittenVerticesAreDrawnWithFreshNormalsWhileTheRestMeshStays) {
     auto h = load(sceneOf({{{"generator", "plane"}, {"params", {{"subdivisions", 2}}}}}));
     auto& r = h->component<MeshRenderer>("M0");
