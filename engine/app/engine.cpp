@@ -101,7 +101,9 @@ void Engine::runFixedSteps(float dt) {
     while (physicsDebt_ + 1e-6f >= kFixedStep) {
         physicsDebt_ -= kFixedStep;
         if (!scene_) return;
-        for (SceneSystem* s : scene_->systems()) s->fixedStep(kFixedStep);
+        // By index: a contact hook may create a scene system (the first 2D body, say).
+        const auto& systems = scene_->systems();
+        for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->fixedStep(kFixedStep);
     }
     if (physicsDebt_ < 0) physicsDebt_ = 0;
 }
@@ -132,8 +134,10 @@ void Engine::frame(float dt) {
     scheduler_->run();
     tweens_->update(dt);
     // 7. animation, particles, audio
-    if (scene_)
-        for (SceneSystem* s : scene_->systems()) s->animate(dt);
+    if (scene_) {
+        const auto& systems = scene_->systems();
+        for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->animate(dt);
+    }
     for (auto& m : moduleOrder_) m.module->lateFrame(dt);
     // 8. end of frame
     if (scene_) scene_->endOfFrame();

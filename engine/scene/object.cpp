@@ -19,6 +19,7 @@ void Transform::markDirty() {
 
 void Transform::touched() {
     changed_ = true;
+    ++changeCount_;
     markDirty();
 }
 

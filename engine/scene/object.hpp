@@ -65,6 +65,10 @@ public:
     bool hasChanged() const { return changed_; }
     void setHasChanged(bool v) { changed_ = v; }
 
+    // Grows on every assignment to any transform. Systems that mirror
+    // transforms (the physics worlds) compare it to skip a scan when nothing moved.
+    static std::uint64_t changeCount() { return changeCount_; }
+
 private:
     friend class Object;
     friend class Scene;
@@ -80,6 +84,7 @@ private:
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
     bool changed_ = false;
+    static inline std::uint64_t changeCount_ = 0;
 };
 
 class Object : public std::enable_shared_from_this<Object> {
