@@ -9,6 +9,7 @@
 #include "engine/core/error.hpp"
 #include "engine/io/scene_builder.hpp"
 #include "engine/particles/particle_emitter.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/render/light.hpp"
 #include "engine/render/mesh_library.hpp"
 #include "engine/render/scene_render_list.hpp"
@@ -183,6 +184,28 @@ TEST(MeshRenderer, RewrittenVerticesAreDrawnWithFreshNormalsWhileTheRestMeshStay
     r.resetVertexPositions();
     EXPECT_FALSE(r.deformed());
     EXPECT_EQ(listOf(*h).items[0].instance, nullptr);
+}
+
+TEST(MeshRenderer, AMeshColliderTakesTheRestMeshNotTheDrawnOne) {
+    auto h = load({{"objects",
+                    {{{"name", "Slime"},
+                      {"components",
+                       {{{"type", "mesh"}, {"generator", "sphere"}, {"params", {{"radius", 0.5}}}},
+                        {{"type", "mesh_collider"}}}}}}}});
+    h->frames(1);
+    const Ray ray{{0, 0, 5}, {0, 0, -1}};
+    auto hit = Physics::raycast(h->scene(), ray);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->point.z, 0.5f, 0.01f);
+    // The slime's dent changes what is drawn; the collider keeps its shape.
+    auto& r = h->component<MeshRenderer>("Slime");
+    std::vector<Vec3> swollen(r.meshPositions().begin(), r.meshPositions().end());
+    for (Vec3& p : swollen) p *= 2.0f;
+    r.setVertexPositions(swollen);
+    h->frames(1);
+    hit = Physics::raycast(h->scene(), ray);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->point.z, 0.5f, 0.01f);
 }
 
 TEST(MeshRenderer, MaterialsComeFromThePaletteAndChangeAtRunTime) {
