@@ -152,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ClampCase{"DefaultsBelow", "", {-2, -0.1f, -7}, {0, 0, 0}},
                     ClampCase{"DefaultsAbove", "", {3, 1.01f, 9}, {1, 1, 1}},
                     ClampCase{"DefaultsMixed", "", {-1, 0.5f, 4}, {0, 0.5f, 1}},
-                    ClampCase{"SceneBounds", R"(, "minX": -3, "maxX": 3, "minY": 2, "maxY": 2.5, "minZ": -1, "maxZ": 0)",
+                    ClampCase{"SceneBounds",
+                              R"(, "minX": -3, "maxX": 3, "minY": 2, "maxY": 2.5, "minZ": -1, "maxZ": 0)",
                               {-4, 0, 0.5f}, {-3, 2, 0}},
                     // Crossed bounds: the low one is tested first, then the high one wins.
                     ClampCase{"CrossedBounds", R"(, "minX": 2, "maxX": 1)", {0, 0.5f, 0.5f}, {2, 0.5f, 0.5f}},
@@ -190,7 +191,8 @@ TEST(RotateSponge, HeadingFollowsWorldXWhileThePointerIsHeld) {
     // On a turned tray: the heading is a world rotation, from the world x.
     auto h = Harness::json(objects(std::string(kCamera) + R"(,
         {"name": "Tray", "position": [2, 0, -5], "rotation": [0, 90, 0], "children": [
-            {"name": "Sponge", "rotation": [10, 20, 30], "behaviours": [{"type": "rotateSponge", "rotateVal": 30}]}]})"));
+            {"name": "Sponge", "rotation": [10, 20, 30],
+             "behaviours": [{"type": "rotateSponge", "rotateVal": 30}]}]})"));
     Transform& sponge = h->object("Tray/Sponge").transform();
     h->frames(3);
     expectNear(sponge.localEulerAngles(), {10, 20, 30}, 0.01f);  // pointer up: untouched
@@ -302,7 +304,8 @@ TEST(DestroyingVolume, APartOfABodyGoesAloneWhenItEnters) {
          "components": [{"type": "box_collider", "size": [10, 1, 10], "trigger": true}],
          "behaviours": [{"type": "delObj"}]},
         {"name": "Cart", "components": [{"type": "rigid_body"}], "children": [
-            {"name": "Wheel", "position": [0, -0.5, 0], "components": [{"type": "sphere_collider", "radius": 0.2}]}]})"));
+            {"name": "Wheel", "position": [0, -0.5, 0],
+             "components": [{"type": "sphere_collider", "radius": 0.2}]}]})"));
     h->frames(90);
     EXPECT_EQ(h->tryObject("Cart/Wheel"), nullptr);
     EXPECT_NE(h->tryObject("Cart"), nullptr);
