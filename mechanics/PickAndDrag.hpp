@@ -56,7 +56,8 @@ public:
 
 protected:
     // Press, name test, release and move. True when the picked object was moved
-    // this frame; the guide comes after that, and only then.
+    // this frame; the guide comes after that, and only then. A toy with a guide
+    // and cutting of its own (the sand knife) calls this from its own update().
     bool followPointer();
 
     template <class C>
