@@ -27,11 +27,11 @@ void callBehaviours(Object& o, Hook&& hook) {
     const std::size_t n = o.components().size();
     for (std::size_t i = 0; i < n && i < o.components().size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(o.components()[i].get());
-        if (!b || b->detached() || !b->isActiveAndEnabled()) continue;
+        if (!b || !b->hookable() || !b->isActiveAndEnabled()) continue;
         if (!b->started()) {
             b->markStarted();
             b->start();
-            if (b->detached() || !b->isActiveAndEnabled()) continue;
+            if (!b->hookable() || !b->isActiveAndEnabled()) continue;
         }
         hook(*b);
     }

@@ -47,6 +47,11 @@ public:
     // Runs the disable side (live false) and then onDetach; the component is gone after this.
     void notifyDetached();
     bool detached() const { return detached_; }
+    // Asked to be removed; it goes at the end of the frame and gets no more hooks until then.
+    bool removalPending() const { return removalPending_; }
+    void markRemovalPending() { removalPending_ = true; }
+    // Neither removed nor on its way out: hooks may be called.
+    bool hookable() const { return !detached_ && !removalPending_; }
     void notifyLiveChanged();
     void notifyLoaded() { onLoaded(); }
 
@@ -68,6 +73,7 @@ private:
     bool enabled_ = true;
     bool live_ = false;  // last isActiveAndEnabled() reported
     bool detached_ = false;
+    bool removalPending_ = false;
 };
 
 }  // namespace fb

@@ -160,7 +160,9 @@ void Scene::destroy(Object* o, float delaySeconds) {
 }
 
 void Scene::destroyComponent(Component* c) {
-    if (c) componentDestroyQueue_.push_back(Ref<Component>(c));
+    if (!c || c->removalPending()) return;
+    c->markRemovalPending();
+    componentDestroyQueue_.push_back(Ref<Component>(c));
 }
 
 Camera* Scene::mainCamera() const {
@@ -215,7 +217,7 @@ void Scene::runStarts() {
         batch.swap(startQueue_);
         for (auto& ref : batch) {
             Behaviour* b = ref.get();
-            if (!b || b->started() || !b->isActiveAndEnabled() || b->detached()) continue;
+            if (!b || b->started() || !b->isActiveAndEnabled() || !b->hookable()) continue;
             b->markStarted();
             b->start();
         }
@@ -226,7 +228,7 @@ void Scene::runFrameHooks() {
     // Behaviours added during this loop are appended and not yet started, so they wait.
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || !b->started() || !b->isActiveAndEnabled() || b->detached()) continue;
+        if (!b || !b->started() || !b->isActiveAndEnabled() || !b->hookable()) continue;
         b->update();
     }
 }

@@ -84,3 +84,17 @@ TEST(Lifecycle, DisabledBehaviourStartsWhenFirstEnabled) {
     h->frames(1);
     EXPECT_EQ(j.lines, (std::vector<std::string>{"a:enable@1", "a:start@2", "a:update@2"}));
 }
+
+TEST(Lifecycle, ARemovedBehaviourGetsNoMoreHooksInThatFrame) {
+    Journal j;
+    auto h = Harness::json(R"({"objects": [{"name": "A", "behaviours": [{"type": "Hooks", "label": "a"}]},
+                                           {"name": "B", "behaviours": [{"type": "Hooks", "label": "b"}]}]})");
+    h->frames(1);
+    j.lines.clear();
+    // Removed before B's frame hook of the next frame would run: B is skipped, then goes at the frame's end.
+    h->object("B").removeComponent(h->object("B").get<Hooks>());
+    EXPECT_NE(h->object("B").get<Hooks>(), nullptr);  // still there until the frame ends
+    h->frames(1);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"a:update@1", "b:disable@1"}));
+    EXPECT_EQ(h->object("B").get<Hooks>(), nullptr);
+}
