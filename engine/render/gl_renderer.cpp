@@ -30,6 +30,10 @@ void checkFramebuffer(const char* what) {
     }
 }
 
+// Floats per screen-quad vertex: position, local offset, shape, colour, uv,
+// fill, visible box, clip box.
+constexpr int kQuadFloats = 26;
+
 // The shaders fetch instances with these numbers written out.
 static_assert(FramePlan::kInstanceTexels == 9 && FramePlan::kInstanceRowTexels == 1024);
 
@@ -239,10 +243,10 @@ void GlRenderer::Impl::createFixedObjects() {
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
     glGenBuffers(1, &quadIndexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer);
-    const GLsizei qstride = 14 * sizeof(float);
-    const int qsizes[5] = {2, 2, 4, 4, 2};
+    const GLsizei qstride = kQuadFloats * sizeof(float);
+    const int qsizes[8] = {2, 2, 4, 4, 2, 4, 4, 4};
     offset = 0;
-    for (int a = 0; a < 5; ++a) {
+    for (int a = 0; a < 8; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribPointer(a, qsizes[a], GL_FLOAT, GL_FALSE, qstride, reinterpret_cast<void*>(offset * sizeof(float)));
         offset += qsizes[a];
@@ -376,8 +380,12 @@ void GlRenderer::Impl::drawScreenQuads(const RenderList& list) {
         const Vec2 grown = half + Vec2(1.0f);
         const float a = glm::radians(q.rotation), ca = std::cos(a), sa = std::sin(a);
         const Vec4 color = linearRgba(q.color);
-        const float ellipse = q.shape == ScreenQuad::Shape::Ellipse ? 1.0f : 0.0f;
-        const auto base = static_cast<std::uint32_t>(quadData.size() / 14);
+        const float shape = q.shape == ScreenQuad::Shape::Ring      ? 2.0f
+                            : q.shape == ScreenQuad::Shape::Ellipse ? 1.0f
+                                                                    : 0.0f;
+        const float fill = std::clamp(q.fillAmount, 0.0f, 1.0f);
+        const Vec2 visLo = q.visibleMin - centre, visHi = q.visibleMax - centre;
+        const auto base = static_cast<std::uint32_t>(quadData.size() / kQuadFloats);
         const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (const Vec2& k : corners) {
             const Vec2 local = k * grown;
@@ -386,8 +394,11 @@ void GlRenderer::Impl::drawScreenQuads(const RenderList& list) {
             const float fx = half.x > 0 ? (local.x + half.x) / (2 * half.x) : 0.5f;
             const float fy = half.y > 0 ? (half.y - local.y) / (2 * half.y) : 0.5f;
             const Vec2 uv(q.uv.x + (q.uv.z - q.uv.x) * fx, q.uv.y + (q.uv.w - q.uv.y) * fy);
-            quadData.insert(quadData.end(), {pos.x, pos.y, local.x, local.y, half.x, half.y, q.cornerRadius, ellipse,
-                                             color.r, color.g, color.b, color.a, uv.x, uv.y});
+            quadData.insert(quadData.end(),
+                            {pos.x, pos.y, local.x, local.y, half.x, half.y, q.cornerRadius, shape, color.r, color.g,
+                             color.b, color.a, uv.x, uv.y, q.thickness, fill, glm::radians(q.fillStart),
+                             q.fillClockwise ? 1.0f : -1.0f, visLo.x, visLo.y, visHi.x, visHi.y, q.clipMin.x,
+                             q.clipMin.y, q.clipMax.x, q.clipMax.y});
         }
         quadIndices.insert(quadIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }

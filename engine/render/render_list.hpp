@@ -87,14 +87,27 @@ struct Billboard {
 // A 2D primitive in screen pixels, (0, 0) at the bottom-left, y up, drawn in
 // list order over the 3D scene: UI panels, buttons, icons, text glyphs.
 struct ScreenQuad {
-    enum class Shape : std::uint8_t { Rect, Ellipse };
+    enum class Shape : std::uint8_t { Rect, Ellipse, Ring };
     Vec2 min{0}, max{0};      // corners before rotation
     Color color{1, 1, 1, 1};  // tint; the texture (if any) is multiplied by it
     Shape shape = Shape::Rect;
     float cornerRadius = 0;   // pixels, for Rect
+    float thickness = 0;      // pixels, for Ring: the band inside the ellipse's outline
     float rotation = 0;       // degrees counter-clockwise about the centre
     ImagePtr texture;         // e.g. a sprite, or a glyph atlas made with Image::fromCoverage
     Vec4 uv{0, 0, 1, 1};      // texture rectangle: u0, v0 (top-left), u1, v1 (bottom-right)
+
+    // Cut-outs, for fill bars, pie fills and masks. Only the part of the
+    // shape inside `visibleMin`..`visibleMax` (the same frame as min and max,
+    // before rotation) shows, and of that only what lies inside the screen
+    // box `clipMin`..`clipMax`. A radial fill keeps the sector that starts
+    // `fillStart` degrees counter-clockwise from +x about the centre and
+    // sweeps `fillAmount` of a full turn, clockwise or not.
+    Vec2 visibleMin{-1e9f}, visibleMax{1e9f};
+    Vec2 clipMin{-1e9f}, clipMax{1e9f};
+    float fillAmount = 1;
+    float fillStart = 270;
+    bool fillClockwise = true;
 };
 
 struct RenderList {

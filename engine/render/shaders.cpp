@@ -233,9 +233,12 @@ void main() {
 const std::string_view screenQuadVertex = R"(
 layout(location = 0) in vec2 aPosition;  // pixels from the bottom-left
 layout(location = 1) in vec2 aLocal;     // unrotated offset from the quad's centre, pixels
-layout(location = 2) in vec4 aShape;     // half width, half height, corner radius, 1 for an ellipse
+layout(location = 2) in vec4 aShape;     // half width, half height, corner radius, 0 rect / 1 ellipse / 2 ring
 layout(location = 3) in vec4 aColor;     // linear, straight alpha
 layout(location = 4) in vec2 aUv;
+layout(location = 5) in vec4 aFill;      // ring thickness, radial amount, radial start (radians), +1 clockwise / -1
+layout(location = 6) in vec4 aVisible;   // visible box in local pixels: min x, min y, max x, max y
+layout(location = 7) in vec4 aClip;      // clip box in screen pixels: min x, min y, max x, max y
 
 uniform vec2 uScreenSize;
 
@@ -243,12 +246,18 @@ out vec2 vLocal;
 out vec4 vShape;
 out vec4 vColor;
 out vec2 vUv;
+out vec4 vFill;
+out vec4 vVisible;
+out vec4 vClip;
 
 void main() {
     vLocal = aLocal;
     vShape = aShape;
     vColor = aColor;
     vUv = aUv;
+    vFill = aFill;
+    vVisible = aVisible;
+    vClip = aClip;
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -258,23 +267,55 @@ in vec2 vLocal;
 in vec4 vShape;
 in vec4 vColor;
 in vec2 vUv;
+in vec4 vFill;
+in vec4 vVisible;
+in vec4 vClip;
 out vec4 fragColor;
 uniform sampler2D uTexture;
+
+const float kTurn = 6.28318530718;
+
+// Signed distance in pixels to an ellipse's outline, negative inside.
+float ellipseDistance(vec2 p, vec2 half_) {
+    vec2 q = p / max(half_, vec2(1e-4));
+    float k = length(q);
+    float g = length(p / max(half_ * half_, vec2(1e-8)));
+    return g > 0.0 ? (k - 1.0) * k / g : -min(half_.x, half_.y);
+}
+
+// Distance inside a box (positive inside), for soft cut edges.
+float insideBox(vec2 p, vec4 box) {
+    vec2 lo = p - box.xy, hi = box.zw - p;
+    return min(min(lo.x, lo.y), min(hi.x, hi.y));
+}
 
 void main() {
     vec2 half_ = vShape.xy;
     float d;  // signed distance to the outline in pixels, negative inside
-    if (vShape.w > 0.5) {
-        vec2 q = vLocal / max(half_, vec2(1e-4));
-        float k = length(q);
-        float g = length(vLocal / max(half_ * half_, vec2(1e-8)));
-        d = g > 0.0 ? (k - 1.0) * k / g : -min(half_.x, half_.y);
+    if (vShape.w > 1.5) {
+        float outer = ellipseDistance(vLocal, half_);
+        float t = min(vFill.x, min(half_.x, half_.y));
+        d = max(outer, -(outer + t));
+    } else if (vShape.w > 0.5) {
+        d = ellipseDistance(vLocal, half_);
     } else {
         float r = min(vShape.z, min(half_.x, half_.y));
         vec2 q = abs(vLocal) - half_ + r;
         d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
     }
     float coverage = clamp(0.5 - d, 0.0, 1.0);
+    coverage *= clamp(insideBox(vLocal, vVisible) + 0.5, 0.0, 1.0);
+    coverage *= clamp(insideBox(gl_FragCoord.xy, vClip) + 0.5, 0.0, 1.0);
+    if (vFill.y < 1.0) {
+        // How far round from the start the pixel lies, in the fill's direction.
+        float a = atan(vLocal.y, vLocal.x);
+        float swept = mod((vFill.z - a) * vFill.w, kTurn);
+        float sweep = vFill.y * kTurn;
+        float r = length(vLocal);
+        // Distances to both edges of the sector, in pixels along the arc.
+        float edge = min(swept, sweep - swept) * r;
+        coverage *= swept <= sweep ? clamp(edge + 0.5, 0.0, 1.0) : clamp(0.5 - min(swept - sweep, kTurn - swept) * r, 0.0, 1.0);
+    }
     vec4 c = vColor * texture(uTexture, vUv);
     float a = c.a * coverage;
     fragColor = vec4(c.rgb * a, a);

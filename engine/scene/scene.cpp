@@ -174,7 +174,9 @@ Camera* Scene::mainCamera() const {
 }
 
 void Scene::registerCamera(Camera* c) { cameras_.push_back(c); }
-void Scene::unregisterCamera(Camera* c) { std::erase(cameras_, c); }
+void Scene::unregisterCamera(Camera* c) {
+    if (!unloading_) std::erase(cameras_, c);
+}
 
 void Scene::registerBehaviour(Behaviour* b) {
     b->sceneSlot = behaviours_.size();
@@ -182,15 +184,14 @@ void Scene::registerBehaviour(Behaviour* b) {
 }
 
 void Scene::unregisterBehaviour(Behaviour* b) {
-    if (b->sceneSlot < behaviours_.size() && behaviours_[b->sceneSlot] == b) {
+    if (!unloading_ && b->sceneSlot < behaviours_.size() && behaviours_[b->sceneSlot] == b) {
         behaviours_[b->sceneSlot] = nullptr;
         compactBehaviours_ = true;
     }
-    std::replace(startQueue_.begin(), startQueue_.end(), b, static_cast<Behaviour*>(nullptr));
     b->sceneSlot = static_cast<std::size_t>(-1);
 }
 
-void Scene::queueStart(Behaviour* b) { startQueue_.push_back(b); }
+void Scene::queueStart(Behaviour* b) { startQueue_.push_back(Ref<Behaviour>(b)); }
 
 void Scene::activate() {
     if (activated_) return;
@@ -210,9 +211,10 @@ void Scene::activate() {
 void Scene::runStarts() {
     // Start hooks may add behaviours that start in the same slot.
     while (!startQueue_.empty()) {
-        std::vector<Behaviour*> batch;
+        std::vector<Ref<Behaviour>> batch;
         batch.swap(startQueue_);
-        for (Behaviour* b : batch) {
+        for (auto& ref : batch) {
+            Behaviour* b = ref.get();
             if (!b || b->started() || !b->isActiveAndEnabled() || b->detached()) continue;
             b->markStarted();
             b->start();
@@ -284,6 +286,7 @@ void Scene::endOfFrame() {
 void Scene::unload() {
     if (unloaded_) return;
     for (auto* s : systemOrder_) s->shutdown();
+    unloading_ = true;
     for (std::size_t i = 0; i < roots_.size(); ++i) detachSubtree(*roots_[i]);
     unloaded_ = true;
     // Free objects before the systems, which their components no longer use.

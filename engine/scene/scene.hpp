@@ -125,7 +125,7 @@ private:
     int buildIndex_;
     std::vector<std::shared_ptr<Object>> roots_;
     std::vector<Behaviour*> behaviours_;
-    std::vector<Behaviour*> startQueue_;
+    std::vector<Ref<Behaviour>> startQueue_;  // weak: a queued behaviour may be destroyed first
     std::vector<Camera*> cameras_;
     std::vector<Ref<Object>> destroyQueue_;
     struct DelayedDestroy {
@@ -139,6 +139,7 @@ private:
     std::uint64_t lastId_ = 0;
     bool activated_ = false;
     bool unloaded_ = false;
+    bool unloading_ = false;  // the lists are cleared wholesale; no per-item upkeep
     bool compactBehaviours_ = false;
     nlohmann::json settings_ = nlohmann::json::object();
 };

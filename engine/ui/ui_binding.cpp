@@ -29,7 +29,8 @@ bool argFits(ArgKind kind, const json& a) {
 
 void readOne(UIBinding& b, const json& j, ReadContext& ctx, bool click) {
     if (!j.is_object()) ctx.fail("expected a binding {\"target\": \"@Object\", \"behaviour\": …, \"method\": …}");
-    for (auto& [key, value] : j.items()) {
+    for (auto& item : j.items()) {
+        const std::string& key = item.key();
         const bool known = key == "target" || key == "behaviour" || key == "method" || (click && key == "arg");
         if (!known)
             ctx.at(key, [&] {
