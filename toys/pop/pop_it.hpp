@@ -25,6 +25,9 @@ public:
     // Bubbles a side: the turn starts when this many have been popped.
     static constexpr int kBubblesASide = 15;
 
+protected:
+    void onLoaded() override;
+
 private:
     int count = 0;        // bubbles popped on the facing side since the last turn
     bool rotate1 = false;  // true: the next turn shows the back

@@ -1,6 +1,7 @@
 #include "toys/pop/simpleDimple.hpp"
 
 #include "engine/anim/animator.hpp"
+#include "engine/core/error.hpp"
 #include "engine/core/random.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
@@ -31,6 +32,17 @@ void arm(Object& bubble) {
 }
 
 }  // namespace
+
+// The frame hook trusts the scene: a board with a side missing, unpaired
+// bubbles or no pop sound is refused when the scene loads instead.
+void simpleDimple::onLoaded() {
+    if (!baseObj || !front || !back) throw LoadError("", "", "baseObj, front and back must all name objects");
+    if (front->transform().childCount() != back->transform().childCount())
+        throw LoadError("", "/back", "front and back must hold the same number of bubbles");
+    if (popIt.empty()) throw LoadError("", "/popIt", "needs at least one pop sound");
+    for (std::size_t i = 0; i < popIt.size(); ++i)
+        if (!popIt[i]) throw LoadError("", "/popIt/" + std::to_string(i), "names no sound");
+}
 
 void simpleDimple::start() {
     count = 0;

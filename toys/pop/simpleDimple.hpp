@@ -25,6 +25,9 @@ public:
 
     static constexpr int kBubblesASide = 2;
 
+protected:
+    void onLoaded() override;
+
 private:
     int count = 0;
     bool rotate1 = false;

@@ -2,6 +2,9 @@
 // board turns over after the fifteenth, and the sides take turns.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "engine/core/error.hpp"
 #include "shell/Home.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/toys/pop/board_probe.hpp"
@@ -195,3 +198,35 @@ TEST(PopItVibration, PulsesOnlyWhileTheSwitchIsOn) {
 }
 
 }  // namespace
+
+TEST(BoardFile, ABoardItCannotPlayIsRefusedWhenTheSceneLoads) {
+    struct Case {
+        const char* type;
+        const char* fields;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"pop_it", R"("baseObj": "@Board", "front": "@Board/F", "back": "@Board/B", "popIt": [])", "at least one pop sound"},
+        {"pop_it", R"("baseObj": "@Board", "front": "@Board/F", "back": "@Board/F/b", "popIt": ["@Pop"])",
+         "same number of bubbles"},
+        {"simpleDimple", R"("front": "@Board/F", "back": "@Board/B", "popIt": ["@Pop"])", "must all name objects"},
+        {"simpleDimple", R"("baseObj": "@Board", "front": "@Board/F", "back": "@Board/B", "popIt": ["@Pop"])", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string scene = std::string(R"({"objects": [
+            {"name": "Pop", "components": [{"type": "sound", "clip": "pop1"}]},
+            {"name": "Board", "children": [{"name": "F", "children": [{"name": "b"}]}, {"name": "B", "children": [{"name": "b"}]}]},
+            {"name": "Toy", "behaviours": [{"type": ")") + c.type + "\", " + c.fields + "}]}]}";
+        if (!*c.fault) {
+            EXPECT_NO_THROW(Harness::json(scene)) << c.type;
+            continue;
+        }
+        try {
+            Harness::json(scene);
+            ADD_FAILURE() << c.type << " " << c.fields;
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("/objects/2/behaviours/0"), std::string::npos) << e.what();
+        }
+    }
+}
