@@ -13,6 +13,10 @@ namespace game {
 
 class pop_it : public fb::Behaviour {
     FB_BEHAVIOUR(pop_it)
+private:
+    int count = 0;         // bubbles popped on the facing side since the last turn
+    bool rotate1 = false;  // true: the next turn shows the back
+
 public:
     fb::Ref<fb::Object> baseObj;           // the board body that turns over
     fb::Ref<fb::Object> back;              // holder of the back side's bubbles
@@ -29,9 +33,6 @@ protected:
     void onLoaded() override;
 
 private:
-    int count = 0;        // bubbles popped on the facing side since the last turn
-    bool rotate1 = false;  // true: the next turn shows the back
-
     void enableBack();
     void enableFront();
     fb::Routine playIt(fb::Ref<fb::Object> myobj);

@@ -13,6 +13,10 @@ namespace game {
 
 class simpleDimple : public fb::Behaviour {
     FB_BEHAVIOUR(simpleDimple)
+private:
+    int count = 0;
+    bool rotate1 = false;
+
 public:
     fb::Ref<fb::Object> baseObj;
     fb::Ref<fb::Object> back;
@@ -29,9 +33,6 @@ protected:
     void onLoaded() override;
 
 private:
-    int count = 0;
-    bool rotate1 = false;
-
     void enableBack();
     void enableFront();
 };
