@@ -1,0 +1,7 @@
+#include "mechanics/delObj.hpp"
+
+namespace game {
+
+FB_DESCRIBE(delObj) {}
+
+}  // namespace game

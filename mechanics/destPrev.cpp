@@ -1,0 +1,9 @@
+#include "mechanics/destPrev.hpp"
+
+namespace game {
+
+FB_DESCRIBE(destPrev) {}
+
+void destPrev::start() { destroy(&gameObject(), 2.1f); }
+
+}  // namespace game

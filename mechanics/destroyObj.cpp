@@ -1,0 +1,7 @@
+#include "mechanics/destroyObj.hpp"
+
+namespace game {
+
+FB_DESCRIBE(destroyObj) {}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "mechanics/destroySoap.hpp"
+
+namespace game {
+
+FB_DESCRIBE(destroySoap) {}
+
+}  // namespace game

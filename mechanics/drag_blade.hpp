@@ -1,0 +1,13 @@
+#pragma once
+// The pipe machine's blade: it slides up and down (local y from -5.02 to 4.8 on the line x 0, z 0).
+#include "mechanics/PickAndDrag.hpp"
+
+namespace game {
+
+class drag_blade : public PickAndDrag {
+    FB_BEHAVIOUR(drag_blade)
+public:
+    drag_blade();
+};
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#pragma once
+// The padlock's key: it slides along its slot (local z from -9.06 to -7.3 on the line x 0, y 8.93);
+// pushing it past the inner end tells the lock the key is in.
+#include "mechanics/PickAndDrag.hpp"
+
+namespace game {
+
+class drag_key : public PickAndDrag {
+    FB_BEHAVIOUR(drag_key)
+public:
+    drag_key();
+};
+
+}  // namespace game
