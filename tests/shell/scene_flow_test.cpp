@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "engine/io/scene_loader.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_canvas.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "shell/Home.hpp"
+#include "shell/loadingScreen.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -151,4 +159,153 @@ TEST(RootSwitcher, EleventhEntry) {
     EXPECT_TRUE(h->object("R11").activeSelf());
     EXPECT_FALSE(h->object("R10").activeSelf());
     EXPECT_FALSE(h->object("R12").activeSelf());
+}
+
+// ---- the real menu, overlay and home bar -------------------------------------
+
+namespace {
+
+// Scenes in the build list that are no activity of the menu.
+const std::set<std::string> kNotActivities = {"menu", "demo", "gallery", "mechanics"};
+
+const std::string& homeVibrate() {
+    static const std::string path = "HomeBar/Right/Vibrate";
+    return path;
+}
+
+}  // namespace
+
+TEST(RealMenu, PanelSlidesUpToItsPlaceOnTheFirstVisitOnly) {
+    auto first = Harness::scene("menu");
+    Object& panel = first->object("Canvas/Panel");
+    const float authored = panel.transform().localPosition().y;
+    first->frames(1);
+    EXPECT_EQ(first->prefs().getInt("containerVal"), 1);
+    first->frames(18);
+    EXPECT_NEAR(panel.transform().localPosition().y, authored + 0.5f * (60 - authored), 1);
+    first->frames(20);
+    EXPECT_FLOAT_EQ(panel.transform().localPosition().y, 60);
+
+    auto later = Harness::scene("menu", {.prefs = {{"containerVal", 1}}});
+    later->frames(60);
+    EXPECT_FLOAT_EQ(later->object("Canvas/Panel").transform().localPosition().y, authored);
+}
+
+TEST(RealMenu, ListsExactlyTheActivitiesOfTheBuildAndEachCarriesTheHomeBar) {
+    auto h = Harness::scene("menu");
+    std::set<std::string> offered;
+    std::function<void(Object&)> walk = [&](Object& o) {
+        if (auto* b = o.get<UIButton>())
+            for (auto& binding : b->onClick.bindings)
+                if (binding.method == "select_Scene") offered.insert(std::get<std::string>(binding.arg));
+        for (std::size_t i = 0; i < o.transform().childCount(); ++i) walk(o.transform().child(i).object());
+    };
+    walk(h->object("Canvas"));
+    std::set<std::string> activities;
+    for (const std::string& name : h->engine().loader().buildList())
+        if (!kNotActivities.count(name)) activities.insert(name);
+    EXPECT_EQ(offered, activities);
+    EXPECT_TRUE(activities.count("popit") && activities.count("dimple"));
+
+    for (const std::string& name : activities) {
+        auto activity = Harness::scene(name);
+        EXPECT_NE(activity->object("HomeBar").get<game::Home>(), nullptr) << name;
+    }
+}
+
+TEST(RealMenu, PickingAToyShowsTheOverlayAndOpensTheToyWithVibrationOn) {
+    game::Home::isVibrate = false;
+    auto h = Harness::scene("menu", {.prefs = {{"containerVal", 1}}});
+    h->frames(2);
+    h->click("Canvas/Panel/PopIt");
+    h->frames(3);
+    EXPECT_EQ(h->prefs().getString("loadScene"), "popit");
+    ASSERT_EQ(h->count("clone"), 1u);
+    Object& overlay = h->object("CanvasLoading");
+    EXPECT_NE(overlay.get<game::loadingScreen>(), nullptr);
+    EXPECT_TRUE(overlay.get<UICanvas>()->isActiveAndEnabled());
+    h->frames(45);
+    EXPECT_EQ(h->adverts().interstitials, 1);
+    EXPECT_EQ(h->engine().loader().activeSceneName(), "popit");
+    EXPECT_EQ(h->tryObject("CanvasLoading"), nullptr) << "the overlay goes with the menu";
+    EXPECT_TRUE(game::Home::isVibrate);
+}
+
+TEST(HomeBar, TheVibrationButtonTogglesTheSwitchAndItsPicture) {
+    struct Case {
+        int presses;
+        bool on;
+        const char* sprite;
+    };
+    for (const Case& c : {Case{0, true, "icon/vibrate_on"}, Case{1, false, "icon/vibrate_off"},
+                          Case{2, true, "icon/vibrate_on"}, Case{3, false, "icon/vibrate_off"}}) {
+        auto h = Harness::scene("popit");
+        h->frames(1);
+        for (int i = 0; i < c.presses; ++i) {
+            h->click(homeVibrate());
+            h->frames(2);
+        }
+        EXPECT_EQ(game::Home::isVibrate, c.on) << c.presses;
+        EXPECT_EQ(h->component<UIImage>(homeVibrate()).sprite().name(), c.sprite) << c.presses;
+    }
+}
+
+TEST(HomeBar, ReplayReloadsTheActivityByItsBuildIndexAndSwitchesVibrationOnAgain) {
+    auto h = Harness::scene("dimple");
+    h->frames(1);
+    h->click(homeVibrate());
+    h->frames(2);
+    ASSERT_FALSE(game::Home::isVibrate);
+    h->object("Board").transform().setLocalPosition({0, 5, 0});  // something the new scene will not have
+    h->click("HomeBar/Left/Replay");
+    h->frames(2);  // pressed, released: asked for
+    const auto requests = h->events("scene.request");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]["index"], h->engine().loader().buildIndexOf("dimple"));
+    EXPECT_FALSE(requests[0].contains("name")) << "by build index, not by name";
+    EXPECT_EQ(requests[0]["async"], true);
+    EXPECT_FALSE(game::Home::isVibrate) << "nothing is loaded before the end of the next frame";
+    h->frames(2);
+    EXPECT_EQ(h->engine().loader().activeSceneName(), "dimple");
+    EXPECT_EQ(h->count("scene.loaded"), 2u);
+    EXPECT_NE(h->object("Board").transform().localPosition().y, 5);
+    EXPECT_TRUE(game::Home::isVibrate);
+    EXPECT_EQ(h->component<UIImage>(homeVibrate()).sprite().name(), "icon/vibrate_on");
+}
+
+TEST(HomeBar, HomeGoesBackToTheMenuByNameAndSettingsDoesNothing) {
+    auto h = Harness::scene("popit");
+    h->frames(1);
+    h->click("HomeBar/Right/Settings");
+    h->frames(3);
+    EXPECT_EQ(h->count("scene.request"), 0u);
+    EXPECT_TRUE(game::Home::isVibrate);
+    h->click("HomeBar/Left/Home");
+    h->frames(2);
+    const auto requests = h->events("scene.request");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]["name"], "menu");
+    EXPECT_EQ(requests[0]["async"], true);
+    h->frames(2);
+    EXPECT_EQ(h->engine().loader().activeSceneName(), "menu");
+    EXPECT_EQ(h->count("sound.play"), 0u) << "pressing the bar pops no bubble";
+}
+
+TEST(LevelButton, LoadsItsSceneByNameAtTheEndOfTheSameFrame) {
+    Flow f;
+    f.dir.write("menu.json", R"({"objects": [
+        {"name": "Canvas", "components": [{"type": "canvas"}], "children": [
+          {"name": "Go", "components": [{"type": "rect", "size": [300, 120]}, {"type": "image"},
+            {"type": "button", "onClick": {"target": "@Canvas/Go", "behaviour": "ButtonLevelLoad", "method": "loadLevel"}}],
+           "behaviours": [{"type": "ButtonLevelLoad", "LeveltoLoad": "toy"}]}]}]})");
+    auto h = f.open("menu");
+    h->frames(1);
+    h->click("Canvas/Go");
+    h->frames(2);  // pressed, released: loaded
+    const auto requests = h->events("scene.request");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]["name"], "toy");
+    EXPECT_EQ(requests[0]["async"], false);
+    EXPECT_EQ(framesOf(h->events("scene.loaded")), (std::vector<std::uint64_t>{0, requests[0]["frame"].get<std::uint64_t>()}));
+    EXPECT_EQ(h->engine().loader().activeSceneName(), "toy");
 }
