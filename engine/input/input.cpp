@@ -34,6 +34,7 @@ bool Input::fingerHeld(int id) const {
 }
 
 void Input::snapshot() {
+    withheld_ = false;
     // Last frame's one-frame flags go.
     for (int b = 0; b < kButtons; ++b) {
         pressed_[b] = false;

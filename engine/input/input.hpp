@@ -25,14 +25,14 @@ struct Touch {
 class Input {
 public:
     // ---- what behaviours read ---------------------------------------------
-    bool getMouseButtonDown(int button) const { return valid(button) && pressed_[button]; }
-    bool getMouseButton(int button) const { return valid(button) && held_[button]; }
-    bool getMouseButtonUp(int button) const { return valid(button) && released_[button]; }
+    bool getMouseButtonDown(int button) const { return !withheld_ && valid(button) && pressed_[button]; }
+    bool getMouseButton(int button) const { return !withheld_ && valid(button) && held_[button]; }
+    bool getMouseButtonUp(int button) const { return !withheld_ && valid(button) && released_[button]; }
     // z is always 0.
     Vec3 mousePosition() const { return Vec3(mouse_, 0); }
-    int touchCount() const { return static_cast<int>(touches_.size()); }
-    const Touch& getTouch(int i) const { return touches_.at(static_cast<std::size_t>(i)); }
-    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches().size()); }
+    const Touch& getTouch(int i) const { return touches().at(static_cast<std::size_t>(i)); }
+    const std::vector<Touch>& touches() const { return withheld_ ? noTouches_ : touches_; }
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
     Vec2 screenSize() const { return Vec2(width_, height_); }
@@ -54,6 +54,11 @@ public:
 
     // Starts a new frame: applies the queued events and works out the phases.
     void snapshot();
+
+    // For the rest of this frame the game sees no pressed pointer and no touches:
+    // a full-screen card (an advert) has them. The UI reads the input before this.
+    void withholdFromGame() { withheld_ = true; }
+    bool withheld() const { return withheld_; }
 
     // True while a finger with this id is down (after the last snapshot).
     bool fingerHeld(int id) const;
@@ -79,6 +84,8 @@ private:
     };
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
+    const std::vector<Touch> noTouches_;
+    bool withheld_ = false;
     std::vector<int> endedIds_;  // reported as Ended this frame, gone next frame
 
     bool held_[kButtons] = {};

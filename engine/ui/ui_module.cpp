@@ -197,7 +197,11 @@ void UIModule::afterInput() {
     touchesOverUI_.clear();
     for (const Touch& t : in.touches()) touchesOverUI_.push_back({t.fingerId, hits_.at(t.position) != nullptr});
 
+    // While an advert card covers the screen, the toys under it must not feel
+    // the presses meant for the card (its close button included).
+    const bool cardUp = card_ && card_->showing();
     pointer_.process(in, hits_, dials_);
+    if (cardUp) engine_.input().withholdFromGame();
 
     // A trace's click was pressed in this frame: it lets go in the next one.
     if (click_ == ClickState::Pressed) {

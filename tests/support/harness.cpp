@@ -17,6 +17,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     eo.keepEvents = true;
     eo.echoLog = false;
     Services s = Services::recording();
+    if (options_.houseAdverts) s.adverts = std::make_shared<HouseAdverts>();
     for (auto& [k, v] : options_.prefs) {
         if (auto* i = std::get_if<int>(&v)) s.prefs->setInt(k, *i);
         else s.prefs->setString(k, std::get<std::string>(v));
@@ -181,6 +182,7 @@ std::vector<std::string> Harness::logLines() const {
 
 RecordingHaptics& Harness::haptics() { return dynamic_cast<RecordingHaptics&>(*engine_->services().haptics); }
 RecordingAdverts& Harness::adverts() { return dynamic_cast<RecordingAdverts&>(*engine_->services().adverts); }
+HouseAdverts& Harness::houseAdverts() { return dynamic_cast<HouseAdverts&>(*engine_->services().adverts); }
 RecordingLinks& Harness::links() { return dynamic_cast<RecordingLinks&>(*engine_->services().links); }
 
 nlohmann::json Harness::dump() { return dumpState(*engine_); }

@@ -21,6 +21,8 @@ struct HarnessOptions {
     int width = 1080, height = 1920;
     std::uint64_t seed = 1;
     std::string scenesDir;  // empty: the project's scenes/
+    // The desktop house adverts (cards the UI shows) instead of the recording double.
+    bool houseAdverts = false;
     // Prefs the run starts with (the store is in memory).
     std::vector<std::pair<std::string, PrefsStore::Value>> prefs;
 };
@@ -73,6 +75,7 @@ public:
     PrefsStore& prefs() { return engine_->prefs(); }
     RecordingHaptics& haptics();
     RecordingAdverts& adverts();
+    HouseAdverts& houseAdverts();
     RecordingLinks& links();
     nlohmann::json dump();
 
