@@ -17,6 +17,8 @@ public:
     virtual ~AdvertsBackend() = default;
     virtual void showInterstitial() = 0;
     virtual void removeBanner() = 0;
+    // Whether the banner advert is up. It is until it has been removed.
+    virtual bool bannerShowing() const { return true; }
     // `done` is called later on the main thread (from update()) with true when
     // the video was watched to its end.
     virtual void showRewarded(std::function<void(bool watched)> done) = 0;
@@ -39,6 +41,7 @@ public:
 
     void showInterstitial() override;
     void removeBanner() override { bannerRemoved_ = true; }
+    bool bannerShowing() const override { return !bannerRemoved_; }
     void showRewarded(std::function<void(bool)> done) override;
     void update(double now) override;
 
@@ -66,6 +69,7 @@ class RecordingAdverts : public AdvertsBackend {
 public:
     void showInterstitial() override { ++interstitials; }
     void removeBanner() override { ++bannerRemovals; }
+    bool bannerShowing() const override { return bannerRemovals == 0; }
     void showRewarded(std::function<void(bool)> done) override { pending.push_back(std::move(done)); ++rewardedRequests; }
     void update(double) override;
     int interstitials = 0, bannerRemovals = 0, rewardedRequests = 0;

@@ -7,6 +7,7 @@
 #include "engine/io/input_trace.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/house_advert_card.hpp"
+#include "engine/ui/ui_ad_banner.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_canvas.hpp"
 #include "engine/ui/ui_dial.hpp"
@@ -90,6 +91,10 @@ void UIModule::addDial(UIDial* d) {
     if (std::find(dials_.begin(), dials_.end(), d) == dials_.end()) dials_.push_back(d);
 }
 void UIModule::removeDial(UIDial* d) { std::erase(dials_, d); }
+void UIModule::addBanner(UIAdBanner* b) {
+    if (std::find(banners_.begin(), banners_.end(), b) == banners_.end()) banners_.push_back(b);
+}
+void UIModule::removeBanner(UIAdBanner* b) { std::erase(banners_, b); }
 
 std::vector<UICanvas*> UIModule::canvasesInDrawOrder() const {
     struct Entry {
@@ -187,6 +192,7 @@ void UIModule::applyPending() {
 
 void UIModule::afterInput() {
     if (card_) card_->update();
+    for (UIAdBanner* b : banners_) b->refresh();
     layout();
     const std::vector<UICanvas*> canvases = canvasesInDrawOrder();
     hits_.build(canvases);

@@ -33,6 +33,7 @@ class HouseAdvertCard;
 class UIButton;
 class UICanvas;
 class UIDial;
+class UIAdBanner;
 class UISlider;
 
 class UIModule : public EngineModule {
@@ -78,6 +79,8 @@ public:
     void removeCanvas(UICanvas* c);
     void addDial(UIDial* d);
     void removeDial(UIDial* d);
+    void addBanner(UIAdBanner* b);
+    void removeBanner(UIAdBanner* b);
 
     // ---- frame hooks -------------------------------------------------------
     void afterInput() override;
@@ -90,6 +93,7 @@ private:
     Engine& engine_;
     UIAtlas atlas_;
     UIDrawList drawList_;
+    std::vector<UIAdBanner*> banners_;
     UIHitList hits_;
     UIPointerEvents pointer_;
     std::vector<UICanvas*> canvases_;

@@ -309,3 +309,15 @@ TEST(LevelButton, LoadsItsSceneByNameAtTheEndOfTheSameFrame) {
     EXPECT_EQ(framesOf(h->events("scene.loaded")), (std::vector<std::uint64_t>{0, requests[0]["frame"].get<std::uint64_t>()}));
     EXPECT_EQ(h->engine().loader().activeSceneName(), "toy");
 }
+
+TEST(Menu, TheRemoveAdvertsButtonTakesTheBannerAway) {
+    for (bool house : {false, true}) {
+        auto h = Harness::scene("menu", {.houseAdverts = house});
+        h->frames(2);
+        EXPECT_TRUE(h->object("Canvas/Banner").activeSelf());
+        h->click("Canvas/NoAds");
+        h->frames(3);
+        EXPECT_EQ(h->prefs().getInt("removeAds"), 1);
+        EXPECT_FALSE(h->object("Canvas/Banner").activeSelf()) << (house ? "house adverts" : "recording adverts");
+    }
+}
