@@ -1,40 +1,21 @@
 #pragma once
-// The simple dimple: a small double-sided board with two bubbles a side.
-// A pressed bubble plays its press animation (the animator flag "playIt"),
-// a pop sound and a soft pulse; after both bubbles of the facing side the
-// board turns over as the big board does. Disabling it freezes a turn under
-// way for good.
-#include <vector>
-
-#include "engine/audio/sound.hpp"
-#include "engine/behaviour/behaviour.hpp"
+// The simple dimple: a small double-sided board with two bubbles a side. A
+// pressed bubble plays its press animation (the animator flag "playIt") with
+// a soft pulse. Disabling it freezes a turn under way for good.
+#include "toys/pop/PopBoard.hpp"
 
 namespace game {
 
-class simpleDimple : public fb::Behaviour {
+class simpleDimple : public PopBoard {
     FB_BEHAVIOUR(simpleDimple)
-private:
-    int count = 0;
-    bool rotate1 = false;
-
 public:
-    fb::Ref<fb::Object> baseObj;
-    fb::Ref<fb::Object> back;
-    fb::Ref<fb::Object> front;
-    std::vector<fb::Ref<fb::Sound>> popIt;
-
-    void start() override;
-    void update() override;
+    simpleDimple() : PopBoard(kBubblesASide, fb::ImpactStyle::Soft) {}
+    static constexpr int kBubblesASide = 2;
     void onDisable() override;
 
-    static constexpr int kBubblesASide = 2;
-
 protected:
-    void onLoaded() override;
-
-private:
-    void enableBack();
-    void enableFront();
+    void popIn(fb::Object& bubble) override;
+    void springBack(fb::Object& bubble) override;
 };
 
 }  // namespace game
