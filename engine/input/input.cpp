@@ -4,6 +4,8 @@
 
 namespace fb {
 
+const std::vector<Touch> Input::kNoTouches;
+
 const char* touchPhaseName(TouchPhase p) {
     switch (p) {
         case TouchPhase::Began: return "began";

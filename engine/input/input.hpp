@@ -32,7 +32,7 @@ public:
     Vec3 mousePosition() const { return Vec3(mouse_, 0); }
     int touchCount() const { return static_cast<int>(touches().size()); }
     const Touch& getTouch(int i) const { return touches().at(static_cast<std::size_t>(i)); }
-    const std::vector<Touch>& touches() const { return withheld_ ? noTouches_ : touches_; }
+    const std::vector<Touch>& touches() const { return withheld_ ? kNoTouches : touches_; }
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
     Vec2 screenSize() const { return Vec2(width_, height_); }
@@ -84,7 +84,7 @@ private:
     };
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
-    const std::vector<Touch> noTouches_;
+    static const std::vector<Touch> kNoTouches;
     bool withheld_ = false;
     std::vector<int> endedIds_;  // reported as Ended this frame, gone next frame
 
