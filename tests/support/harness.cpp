@@ -67,80 +67,41 @@ void Harness::act(TraceEvent e) {
 }
 
 namespace {
-TraceEvent finger(TraceEvent::Kind k, int id) {
+// One trace event aimed at a point or at an object's screen point.
+TraceEvent event(TraceEvent::Kind k, int id = 0, std::string mouse = "") {
     TraceEvent e;
     e.kind = k;
     e.id = id;
+    e.mouse = std::move(mouse);
+    return e;
+}
+TraceEvent at(TraceEvent e, Vec2 p) {
+    e.point = p;
+    return e;
+}
+TraceEvent at(TraceEvent e, const std::string& path) {
+    e.object = path;
     return e;
 }
 }  // namespace
 
-void Harness::fingerDown(int id, Vec2 p) {
-    auto e = finger(TraceEvent::Kind::Down, id);
-    e.point = p;
-    act(e);
-}
-void Harness::fingerDown(int id, const std::string& path) {
-    auto e = finger(TraceEvent::Kind::Down, id);
-    e.object = path;
-    act(e);
-}
-void Harness::fingerMove(int id, Vec2 p) {
-    auto e = finger(TraceEvent::Kind::Move, id);
-    e.point = p;
-    act(e);
-}
-void Harness::fingerMove(int id, const std::string& path) {
-    auto e = finger(TraceEvent::Kind::Move, id);
-    e.object = path;
-    act(e);
-}
-void Harness::fingerUp(int id) { act(finger(TraceEvent::Kind::Up, id)); }
-
-void Harness::mouseDown(Vec2 p) {
-    TraceEvent e;
-    e.kind = TraceEvent::Kind::Mouse;
-    e.mouse = "down";
-    e.point = p;
-    act(e);
-}
-void Harness::mouseDown(const std::string& path) {
-    TraceEvent e;
-    e.kind = TraceEvent::Kind::Mouse;
-    e.mouse = "down";
-    e.object = path;
-    act(e);
-}
-void Harness::mouseMove(Vec2 p) {
-    TraceEvent e;
-    e.kind = TraceEvent::Kind::Mouse;
-    e.mouse = "move";
-    e.point = p;
-    act(e);
-}
-void Harness::mouseUp() {
-    TraceEvent e;
-    e.kind = TraceEvent::Kind::Mouse;
-    e.mouse = "up";
-    act(e);
-}
-void Harness::click(const std::string& path) {
-    TraceEvent e;
-    e.kind = TraceEvent::Kind::Click;
-    e.object = path;
-    act(e);
-}
+void Harness::fingerDown(int id, Vec2 p) { act(at(event(TraceEvent::Kind::Down, id), p)); }
+void Harness::fingerDown(int id, const std::string& path) { act(at(event(TraceEvent::Kind::Down, id), path)); }
+void Harness::fingerMove(int id, Vec2 p) { act(at(event(TraceEvent::Kind::Move, id), p)); }
+void Harness::fingerMove(int id, const std::string& path) { act(at(event(TraceEvent::Kind::Move, id), path)); }
+void Harness::fingerUp(int id) { act(event(TraceEvent::Kind::Up, id)); }
+void Harness::mouseDown(Vec2 p) { act(at(event(TraceEvent::Kind::Mouse, 0, "down"), p)); }
+void Harness::mouseDown(const std::string& path) { act(at(event(TraceEvent::Kind::Mouse, 0, "down"), path)); }
+void Harness::mouseMove(Vec2 p) { act(at(event(TraceEvent::Kind::Mouse, 0, "move"), p)); }
+void Harness::mouseUp() { act(event(TraceEvent::Kind::Mouse, 0, "up")); }
+void Harness::click(const std::string& path) { act(at(event(TraceEvent::Kind::Click), path)); }
 void Harness::slider(const std::string& path, double value) {
-    TraceEvent e;
-    e.kind = TraceEvent::Kind::Slider;
-    e.object = path;
+    TraceEvent e = at(event(TraceEvent::Kind::Slider), path);
     e.value = value;
     act(e);
 }
 void Harness::dial(const std::string& path, double angle) {
-    TraceEvent e;
-    e.kind = TraceEvent::Kind::Dial;
-    e.object = path;
+    TraceEvent e = at(event(TraceEvent::Kind::Dial), path);
     e.value = angle;
     act(e);
 }
