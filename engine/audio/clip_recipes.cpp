@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <stdexcept>
 
 #include "engine/audio/instruments.hpp"
 #include "engine/audio/loudness.hpp"
@@ -16,7 +17,7 @@ namespace {
 
 using synth::Buffer;
 using synth::Rng;
-using Recipe = std::function<Buffer(Rng&)>;
+using Recipe = ClipRecipe;
 
 // Note names with sharps written "s" (piano_Cs4), as clip names stay plain.
 std::string noteName(int midi) {
@@ -24,8 +25,8 @@ std::string noteName(int midi) {
     return std::string(names[midi % 12]) + std::to_string(midi / 12 - 1);
 }
 
-const std::map<std::string, Recipe, std::less<>>& recipes() {
-    static const std::map<std::string, Recipe, std::less<>> table = [] {
+std::map<std::string, Recipe, std::less<>>& recipes() {
+    static std::map<std::string, Recipe, std::less<>> table = [] {
         using namespace synth;
         std::map<std::string, Recipe, std::less<>> t;
         for (int i = 1; i <= 6; ++i) t["pop" + std::to_string(i)] = [i](Rng& r) { return pop(i, r); };
@@ -74,12 +75,18 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
 
 }  // namespace
 
+void registerClipRecipe(std::string name, ClipRecipe recipe) {
+    if (!recipes().emplace(name, std::move(recipe)).second)
+        throw std::logic_error("clip recipe \"" + name + "\" is registered twice");
+}
+
 const std::vector<std::string>& synthesizedClipNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n;
-        for (const auto& [name, recipe] : recipes()) n.push_back(name);
-        return n;
-    }();
+    // Registrations happen before main(); the list is read after.
+    static std::vector<std::string> names;
+    if (names.size() != recipes().size()) {
+        names.clear();
+        for (const auto& [name, recipe] : recipes()) names.push_back(name);
+    }
     return names;
 }
 

@@ -32,52 +32,41 @@ bool inRange(const MeshParamInfo& p, double v) {
     return (p.minExclusive ? v > p.min : v >= p.min) && v <= p.max;
 }
 
-// Reads validated parameters, falling back to each one's default.
-class Params {
-public:
-    Params(const MeshGeneratorInfo& info, const json& values) : info_(info), values_(values) {}
+}  // namespace
 
-    float number(const std::string& name) const { return value(name).get<float>(); }
-    int integer(const std::string& name) const { return static_cast<int>(std::lround(value(name).get<double>())); }
-    bool flag(const std::string& name) const { return value(name).get<bool>(); }
-    std::string choice(const std::string& name) const { return value(name).get<std::string>(); }
-    Vec2 vec2(const std::string& name) const {
-        const json& v = value(name);
-        if (v.is_number()) return Vec2(v.get<float>());
-        return {v[0].get<float>(), v[1].get<float>()};
+// ---- what game content uses to add its own shapes ---------------------------
+
+float MeshParams::number(const std::string& name) const { return value(name).get<float>(); }
+int MeshParams::integer(const std::string& name) const {
+    return static_cast<int>(std::lround(value(name).get<double>()));
+}
+bool MeshParams::flag(const std::string& name) const { return value(name).get<bool>(); }
+std::string MeshParams::choice(const std::string& name) const { return value(name).get<std::string>(); }
+Vec2 MeshParams::vec2(const std::string& name) const {
+    const json& v = value(name);
+    if (v.is_number()) return Vec2(v.get<float>());
+    return {v[0].get<float>(), v[1].get<float>()};
+}
+Vec3 MeshParams::vec3(const std::string& name) const {
+    const json& v = value(name);
+    if (v.is_number()) return Vec3(v.get<float>());
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+void MeshParams::fail(const std::string& param, const std::string& what) const { fault(info_.name, param, what); }
+
+const json& MeshParams::value(const std::string& name) const {
+    if (values_.is_object()) {
+        auto it = values_.find(name);
+        if (it != values_.end()) return *it;
     }
-    Vec3 vec3(const std::string& name) const {
-        const json& v = value(name);
-        if (v.is_number()) return Vec3(v.get<float>());
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-    }
+    for (const MeshParamInfo& p : info_.params)
+        if (p.name == name) return p.defaultValue;
+    throw std::logic_error("mesh generator " + info_.name + " reads undeclared parameter " + name);
+}
 
-    [[noreturn]] void fail(const std::string& param, const std::string& what) const { fault(info_.name, param, what); }
-
-private:
-    const json& value(const std::string& name) const {
-        if (values_.is_object()) {
-            auto it = values_.find(name);
-            if (it != values_.end()) return *it;
-        }
-        for (const MeshParamInfo& p : info_.params)
-            if (p.name == name) return p.defaultValue;
-        throw std::logic_error("mesh generator " + info_.name + " reads undeclared parameter " + name);
-    }
-
-    const MeshGeneratorInfo& info_;
-    const json& values_;
-};
-
-struct Generator {
-    MeshGeneratorInfo info;
-    // Faults that involve more than one parameter.
-    std::function<void(const Params&)> check;
-    std::function<MeshData(const Params&)> build;
-};
-
+namespace mesh_params {
 MeshParamInfo number(std::string name, double def, double min, double max, std::string description,
-                     bool minExclusive = false) {
+                     bool minExclusive) {
     return {std::move(name), MeshParamType::Number, def, min, max, minExclusive, {}, std::move(description)};
 }
 MeshParamInfo positive(std::string name, double def, std::string description) {
@@ -101,7 +90,13 @@ MeshParamInfo choice(std::string name, std::string def, std::vector<std::string>
 
 MeshParamInfo segments(int def) { return integer("segments", def, 3, 512, "divisions around the axis"); }
 
-void checkBoxRadius(const Params& p, const char* sizeName) {
+}  // namespace mesh_params
+
+namespace {
+
+using namespace mesh_params;
+
+void checkBoxRadius(const MeshParams& p, const char* sizeName) {
     const Vec3 size = p.vec3(sizeName);
     const float limit = std::min({size.x, size.y, size.z}) * 0.5f;
     if (p.number("radius") > limit)
@@ -109,16 +104,16 @@ void checkBoxRadius(const Params& p, const char* sizeName) {
                              formatNumber(limit) + ")");
 }
 
-const std::vector<Generator>& generators() {
-    static const std::vector<Generator> all = [] {
-        std::vector<Generator> g;
+std::vector<MeshGenerator>& generators() {
+    static std::vector<MeshGenerator> all = [] {
+        std::vector<MeshGenerator> g;
         g.push_back({{"rounded_box", "a box with rounded edges and corners",
                       {vec3("size", {1, 1, 1}, "side lengths along x, y, z"),
                        number("radius", 0.1, 0, 500, "rounding of edges and corners; 0 for sharp"),
                        integer("segments", 4, 1, 64, "divisions of each rounded edge")},
                       {}},
-                     [](const Params& p) { checkBoxRadius(p, "size"); },
-                     [](const Params& p) {
+                     [](const MeshParams& p) { checkBoxRadius(p, "size"); },
+                     [](const MeshParams& p) {
                          RoundedBoxShape s;
                          s.size = p.vec3("size");
                          s.radius = p.number("radius");
@@ -130,7 +125,7 @@ const std::vector<Generator>& generators() {
                        integer("rings", 16, 2, 256, "divisions from pole to pole")},
                       {}},
                      nullptr,
-                     [](const Params& p) {
+                     [](const MeshParams& p) {
                          return makeSphere(p.number("radius"), p.integer("segments"), p.integer("rings"));
                      }});
         g.push_back({{"cylinder", "a cylinder along y",
@@ -138,7 +133,7 @@ const std::vector<Generator>& generators() {
                        boolean("caps", true, "close both ends")},
                       {}},
                      nullptr,
-                     [](const Params& p) {
+                     [](const MeshParams& p) {
                          return makeCylinder(p.number("radius"), p.number("height"), p.integer("segments"),
                                              p.flag("caps"));
                      }});
@@ -146,11 +141,11 @@ const std::vector<Generator>& generators() {
                       {positive("radius", 0.25, "radius"), positive("height", 1.0, "total height, ends included"),
                        segments(32), integer("rings", 8, 1, 128, "divisions of each end")},
                       {}},
-                     [](const Params& p) {
+                     [](const MeshParams& p) {
                          if (p.number("height") < 2 * p.number("radius"))
                              p.fail("height", "must be at least twice \"radius\"");
                      },
-                     [](const Params& p) {
+                     [](const MeshParams& p) {
                          return makeCapsule(p.number("radius"), p.number("height"), p.integer("segments"),
                                             p.integer("rings"));
                      }});
@@ -159,11 +154,11 @@ const std::vector<Generator>& generators() {
                        positive("minor_radius", 0.2, "of the tube"), segments(32),
                        integer("sides", 16, 3, 512, "divisions around the tube")},
                       {}},
-                     [](const Params& p) {
+                     [](const MeshParams& p) {
                          if (p.number("minor_radius") >= p.number("major_radius"))
                              p.fail("minor_radius", "must be smaller than \"major_radius\"");
                      },
-                     [](const Params& p) {
+                     [](const MeshParams& p) {
                          return makeTorus(p.number("major_radius"), p.number("minor_radius"), p.integer("segments"),
                                           p.integer("sides"));
                      }});
@@ -172,7 +167,7 @@ const std::vector<Generator>& generators() {
                        segments(32), boolean("cap", true, "close the base")},
                       {}},
                      nullptr,
-                     [](const Params& p) {
+                     [](const MeshParams& p) {
                          return makeCone(p.number("radius"), p.number("height"), p.integer("segments"),
                                          p.flag("cap"));
                      }});
@@ -181,7 +176,7 @@ const std::vector<Generator>& generators() {
                        integer("subdivisions", 4, 1, 512, "grid divisions along each side")},
                       {}},
                      nullptr,
-                     [](const Params& p) { return makePlane(p.vec2("size"), p.integer("subdivisions")); }});
+                     [](const MeshParams& p) { return makePlane(p.vec2("size"), p.integer("subdivisions")); }});
         g.push_back({{"bubble", "a pop-it cell: a dome on a thin sheet",
                       {positive("radius", 0.4, "of the dome at its base"),
                        positive("height", 0.22, "of the dome above the sheet"),
@@ -190,13 +185,13 @@ const std::vector<Generator>& generators() {
                        choice("outline", "round", {"round", "square"}, "shape of the cell"), segments(32),
                        integer("rings", 8, 2, 128, "divisions across the dome")},
                       {"popped"}},
-                     [](const Params& p) {
+                     [](const MeshParams& p) {
                          const float room = p.number("cell_size") * 0.5f - p.number("thickness") * 0.5f;
                          if (p.number("radius") >= room)
                              p.fail("radius", "leaves no sheet around the dome inside \"cell_size\" (must be below " +
                                                   formatNumber(room) + ")");
                      },
-                     [](const Params& p) {
+                     [](const MeshParams& p) {
                          BubbleShape s;
                          s.radius = p.number("radius");
                          s.height = p.number("height");
@@ -212,13 +207,13 @@ const std::vector<Generator>& generators() {
                        positive("cap_radius", 0.35, "of the cap"), positive("cap_height", 0.2, "of the cap"),
                        number("travel", 0.12, 0, 1000, "how far the cap sinks when pressed"), segments(40)},
                       {"pressed"}},
-                     [](const Params& p) {
+                     [](const MeshParams& p) {
                          if (p.number("cap_radius") >= p.number("radius"))
                              p.fail("cap_radius", "must be smaller than \"radius\"");
                          if (p.number("travel") >= p.number("cap_height"))
                              p.fail("travel", "must be less than \"cap_height\"");
                      },
-                     [](const Params& p) {
+                     [](const MeshParams& p) {
                          ButtonShape s;
                          s.radius = p.number("radius");
                          s.height = p.number("height");
@@ -234,14 +229,14 @@ const std::vector<Generator>& generators() {
                        number("bend", 90, -360, 360, "degrees the \"bent\" shape turns the tube by"), segments(32),
                        integer("length_segments", 24, 1, 512, "divisions along the tube")},
                       {"bent"}},
-                     [](const Params& p) {
+                     [](const MeshParams& p) {
                          if (p.number("inner_radius") >= p.number("radius"))
                              p.fail("inner_radius", "must be smaller than \"radius\"");
                          const float angle = std::abs(glm::radians(p.number("bend")));
                          if (angle > 0 && p.number("length") / angle <= p.number("radius"))
                              p.fail("bend", "folds the tube through itself; bend less or make it longer");
                      },
-                     [](const Params& p) {
+                     [](const MeshParams& p) {
                          PipeShape s;
                          s.radius = p.number("radius");
                          s.innerRadius = p.number("inner_radius");
@@ -259,8 +254,8 @@ const std::vector<Generator>& generators() {
                        number("cut_gap", 0.15, 0, 1000, "how far the halves part in the \"cut\" shape"),
                        number("cut_depth", 0.8, 0, 1, "how deep the cut sinks, as a share of the height")},
                       {"cut"}},
-                     [](const Params& p) { checkBoxRadius(p, "size"); },
-                     [](const Params& p) {
+                     [](const MeshParams& p) { checkBoxRadius(p, "size"); },
+                     [](const MeshParams& p) {
                          SlabShape s;
                          s.size = p.vec3("size");
                          s.radius = p.number("radius");
@@ -276,7 +271,7 @@ const std::vector<Generator>& generators() {
                        number("squash", 0.55, 0, 1, "height left in the \"squashed\" shape", true)},
                       {"squashed"}},
                      nullptr,
-                     [](const Params& p) {
+                     [](const MeshParams& p) {
                          return makeBall(p.number("radius"), p.integer("segments"), p.number("squash"));
                      }});
         return g;
@@ -284,16 +279,16 @@ const std::vector<Generator>& generators() {
     return all;
 }
 
-const Generator* findGenerator(const std::string& name) {
-    for (const Generator& g : generators())
+const MeshGenerator* findGenerator(const std::string& name) {
+    for (const MeshGenerator& g : generators())
         if (g.info.name == name) return &g;
     return nullptr;
 }
 
-const Generator& requireGenerator(const std::string& name) {
-    if (const Generator* g = findGenerator(name)) return *g;
+const MeshGenerator& requireGenerator(const std::string& name) {
+    if (const MeshGenerator* g = findGenerator(name)) return *g;
     std::string known;
-    for (const Generator& g : generators()) known += (known.empty() ? "" : ", ") + g.info.name;
+    for (const MeshGenerator& g : generators()) known += (known.empty() ? "" : ", ") + g.info.name;
     throw LoadError("", "", "unknown mesh generator \"" + name + "\" (known: " + known + ")");
 }
 
@@ -346,9 +341,9 @@ void checkValue(const std::string& generator, const MeshParamInfo& p, const json
     }
 }
 
-void validate(const Generator& g, const json& params) {
+void validate(const MeshGenerator& g, const json& params) {
     if (params.is_null()) {
-        if (g.check) g.check(Params(g.info, params));
+        if (g.check) g.check(MeshParams(g.info, params));
         return;
     }
     if (!params.is_object())
@@ -365,22 +360,29 @@ void validate(const Generator& g, const json& params) {
         }
         checkValue(g.info.name, *declared, it.value());
     }
-    if (g.check) g.check(Params(g.info, params));
+    if (g.check) g.check(MeshParams(g.info, params));
 }
 
 }  // namespace
 
+void registerMeshGenerator(MeshGenerator generator) {
+    if (findGenerator(generator.info.name))
+        throw std::logic_error("mesh generator \"" + generator.info.name + "\" is registered twice");
+    generators().push_back(std::move(generator));
+}
+
 const std::vector<MeshGeneratorInfo>& meshGenerators() {
-    static const std::vector<MeshGeneratorInfo> infos = [] {
-        std::vector<MeshGeneratorInfo> v;
-        for (const Generator& g : generators()) v.push_back(g.info);
-        return v;
-    }();
+    // Registrations happen before main(); the list is read after.
+    static std::vector<MeshGeneratorInfo> infos;
+    if (infos.size() != generators().size()) {
+        infos.clear();
+        for (const MeshGenerator& g : generators()) infos.push_back(g.info);
+    }
     return infos;
 }
 
 const MeshGeneratorInfo* findMeshGenerator(const std::string& name) {
-    const Generator* g = findGenerator(name);
+    const MeshGenerator* g = findGenerator(name);
     return g ? &g->info : nullptr;
 }
 
@@ -389,9 +391,9 @@ void validateMeshParams(const std::string& generator, const nlohmann::json& para
 }
 
 MeshData makeProceduralMesh(const std::string& generator, const nlohmann::json& params) {
-    const Generator& g = requireGenerator(generator);
+    const MeshGenerator& g = requireGenerator(generator);
     validate(g, params);
-    return g.build(Params(g.info, params));
+    return g.build(MeshParams(g.info, params));
 }
 
 }  // namespace fb

@@ -6,7 +6,10 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
-#include "shell/Home.hpp"
+#include "toys/kit/haptic_pulse.hpp"
+#include "toys/kit/load_checks.hpp"
+#include "toys/kit/random_sound.hpp"
+#include "toys/kit/touch_hits.hpp"
 
 namespace game {
 
@@ -15,12 +18,12 @@ using namespace fb;
 // The frame hook trusts the scene: a board with a side missing, unpaired
 // bubbles or no pop sound is refused when the scene loads instead.
 void PopBoard::onLoaded() {
-    if (!baseObj || !front || !back) throw LoadError("", "", "baseObj, front and back must all name objects");
+    kit::requireObject(baseObj, "baseObj");
+    kit::requireObject(front, "front");
+    kit::requireObject(back, "back");
     if (front->transform().childCount() != back->transform().childCount())
         throw LoadError("", "/back", "front and back must hold the same number of bubbles");
-    if (popIt.empty()) throw LoadError("", "/popIt", "needs at least one pop sound");
-    for (std::size_t i = 0; i < popIt.size(); ++i)
-        if (!popIt[i]) throw LoadError("", "/popIt/" + std::to_string(i), "names no sound");
+    kit::requireSounds(popIt, "popIt");
 }
 
 void PopBoard::start() {
@@ -31,20 +34,14 @@ void PopBoard::start() {
 void PopBoard::update() {
     // Presses: every finger on the screen counts while the pointer is held,
     // so a finger sliding over the board pops each bubble it crosses.
-    if (input().getMouseButton(0)) {
-        const std::vector<Touch> touches = input().touches();
-        for (int i = 0; i < input().touchCount(); ++i) {
-            auto hit = Physics::pick(scene(), touches[static_cast<std::size_t>(i)].position, 1000);
-            if (!hit) continue;
-            popIn(*hit->object);
-            // A popped bubble stays down until the board turns it away.
-            hit->collider->setEnabled(false);
-            ++count;
-            const int r = random().range(0, static_cast<int>(popIt.size()));
-            popIt[static_cast<std::size_t>(r)]->play();
-            if (Home::isVibrate) haptics().impact(pulse_);
-        }
-    }
+    kit::forEachTouchHit(*this, 1000, [this](const RaycastHit& hit, const Touch&) {
+        popIn(*hit.object);
+        // A popped bubble stays down until the board turns it away.
+        hit.collider->setEnabled(false);
+        ++count;
+        kit::playRandom(popIt, random());
+        kit::pulse(*this, pulse_);
+    });
 
     // The turn: no bubble is armed while the board rests and turns, so
     // nothing pops during that second.

@@ -206,10 +206,10 @@ TEST(BoardFile, ABoardItCannotPlayIsRefusedWhenTheSceneLoads) {
         const char* fault;
     };
     const Case cases[] = {
-        {"pop_it", R"("baseObj": "@Board", "front": "@Board/F", "back": "@Board/B", "popIt": [])", "at least one pop sound"},
+        {"pop_it", R"("baseObj": "@Board", "front": "@Board/F", "back": "@Board/B", "popIt": [])", "popIt: needs at least one sound"},
         {"pop_it", R"("baseObj": "@Board", "front": "@Board/F", "back": "@Board/F/b", "popIt": ["@Pop"])",
          "same number of bubbles"},
-        {"simpleDimple", R"("front": "@Board/F", "back": "@Board/B", "popIt": ["@Pop"])", "must all name objects"},
+        {"simpleDimple", R"("front": "@Board/F", "back": "@Board/B", "popIt": ["@Pop"])", "baseObj: must name an object"},
         {"simpleDimple", R"("baseObj": "@Board", "front": "@Board/F", "back": "@Board/B", "popIt": ["@Pop"])", ""},
     };
     for (const Case& c : cases) {
