@@ -58,7 +58,8 @@ std::vector<std::string> SceneLoader::sceneFiles() const {
     std::vector<std::string> names;
     std::error_code ec;
     for (auto& e : fs::directory_iterator(dir_, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json" && e.path().stem() != "build")
+        if (e.is_regular_file() && e.path().extension() == ".json" && e.path().stem() != "build" &&
+            e.path().stem() != "catalogue")
             names.push_back(e.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
