@@ -1,4 +1,4 @@
-#include "mechanics/drag_key.hpp"
+#include "toys/gadgets/drag_key.hpp"
 #include "toys/gadgets/lockScene.hpp"
 
 namespace game {
