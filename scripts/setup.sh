@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 libgles-dev libegl-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool sox
+  xvfb xauth xdotool sox imagemagick
 )
 
 missing=()
