@@ -6,4 +6,8 @@ namespace game {
 
 void DestroyingVolume::onTriggerEnter(fb::Collider& other) { destroy(&other.object()); }
 
+FB_DESCRIBE(delObj) {}
+FB_DESCRIBE(destroyObj) {}
+FB_DESCRIBE(destroySoap) {}
+
 }  // namespace game

@@ -111,6 +111,12 @@ SdlInput::Action SdlInput::translate(const SDL_Event& e, Input& input) {
             else input.mouseMove(p);
             return Action::None;
         }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return Action::None;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input.mouseWheel(Vec2(float(e.wheel.x), float(e.wheel.y)) * flip);
+            return Action::None;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

@@ -24,6 +24,7 @@ void Input::fingerCancel(int id) { queue_.push_back({Raw::FingerCancel, id, {}})
 void Input::mouseDown(Vec2 p, int button) { queue_.push_back({Raw::MouseDown, button, p}); }
 void Input::mouseUp(int button) { queue_.push_back({Raw::MouseUp, button, {}}); }
 void Input::mouseMove(Vec2 p) { queue_.push_back({Raw::MouseMove, 0, p}); }
+void Input::mouseWheel(Vec2 notches) { queue_.push_back({Raw::MouseWheel, 0, notches}); }
 
 void Input::releaseAll() {
     for (auto& f : fingers_) queue_.push_back({Raw::FingerUp, f.id, {}});
@@ -37,6 +38,7 @@ bool Input::fingerHeld(int id) const {
 
 void Input::snapshot() {
     withheld_ = false;
+    scroll_ = Vec2(0);
     // Last frame's one-frame flags go.
     for (int b = 0; b < kButtons; ++b) {
         pressed_[b] = false;
@@ -111,6 +113,7 @@ void Input::snapshot() {
             case Raw::MouseDown: pointerDown(r.id, r.p); break;
             case Raw::MouseUp: pointerUp(r.id); break;
             case Raw::MouseMove: mouse_ = r.p; break;
+            case Raw::MouseWheel: scroll_ += r.p; break;
         }
     }
     queue_.clear();

@@ -36,6 +36,9 @@ public:
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
     Vec2 screenSize() const { return Vec2(width_, height_); }
+    // The mouse wheel's turn this frame, in notches (y > 0: turned away from the
+    // player, "scroll up"; x: a tilting wheel or a trackpad's sideways swipe).
+    Vec2 mouseScrollDelta() const { return withheld_ ? Vec2(0) : scroll_; }
 
     // ---- what input sources feed (applied at the next snapshot) ------------
     void fingerDown(int id, Vec2 p);
@@ -45,6 +48,7 @@ public:
     void mouseDown(Vec2 p, int button = 0);
     void mouseUp(int button = 0);
     void mouseMove(Vec2 p);
+    void mouseWheel(Vec2 notches);
     void setScreenSize(int w, int h) {
         width_ = w;
         height_ = h;
@@ -68,7 +72,7 @@ private:
     static constexpr int kButtons = 3;
 
     struct Raw {
-        enum Kind { FingerDown, FingerMove, FingerUp, FingerCancel, MouseDown, MouseUp, MouseMove } kind;
+        enum Kind { FingerDown, FingerMove, FingerUp, FingerCancel, MouseDown, MouseUp, MouseMove, MouseWheel } kind;
         int id;
         Vec2 p;
     };
@@ -93,6 +97,7 @@ private:
     bool released_[kButtons] = {};
     bool releasePending_[kButtons] = {};
     Vec2 mouse_{0};
+    Vec2 scroll_{0};
     int width_ = 1080, height_ = 1920;
 };
 

@@ -91,7 +91,8 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
         static const std::vector<std::pair<const char*, TraceEvent::Kind>> actions = {
             {"down", TraceEvent::Kind::Down},     {"move", TraceEvent::Kind::Move},
             {"up", TraceEvent::Kind::Up},         {"cancel", TraceEvent::Kind::Cancel},
-            {"mouse", TraceEvent::Kind::Mouse},   {"click", TraceEvent::Kind::Click},
+            {"mouse", TraceEvent::Kind::Mouse},   {"wheel", TraceEvent::Kind::Wheel},
+            {"click", TraceEvent::Kind::Click},
             {"slider", TraceEvent::Kind::Slider}, {"dial", TraceEvent::Kind::Dial},
             {"call", TraceEvent::Kind::Call},
         };
@@ -101,7 +102,7 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
                 ++found;
                 e.kind = kind;
             }
-        if (found != 1) p.fail(path, "needs exactly one action: down, move, up, cancel, mouse, click, slider, dial or call");
+        if (found != 1) p.fail(path, "needs exactly one action: down, move, up, cancel, mouse, wheel, click, slider, dial or call");
         switch (e.kind) {
             case TraceEvent::Kind::Down:
                 p.keys(j, {"frame", "t", "down"}, path);
@@ -129,6 +130,12 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
                 else if (e.mouse != "up") p.fail(path, "needs x and y, or an object");
                 break;
             }
+            case TraceEvent::Kind::Wheel:
+                p.keys(j, {"frame", "t", "wheel", "x", "y", "object"}, path);
+                e.value = p.number(j, "wheel", path);
+                if (j.contains("object")) e.object = p.string(j, "object", path);
+                else if (j.contains("x") || j.contains("y")) e.point = Vec2(p.number(j, "x", path), p.number(j, "y", path));
+                break;
             case TraceEvent::Kind::Click:
                 p.keys(j, {"frame", "t", "click"}, path);
                 e.object = p.string(j, "click", path);
@@ -234,6 +241,11 @@ void applyTraceEvent(Engine& engine, const TraceEvent& e, const std::string& fil
                     if (e.point || !e.object.empty()) in.mouseMove(point());
                     in.mouseUp();
                 }
+                break;
+            case TraceEvent::Kind::Wheel:
+                // The wheel turns where the pointer is; a point moves the pointer there first.
+                if (e.point || !e.object.empty()) in.mouseMove(point());
+                in.mouseWheel(Vec2(0, float(e.value)));
                 break;
             case TraceEvent::Kind::Click:
             case TraceEvent::Kind::Slider:

@@ -7,6 +7,7 @@
 //     {"t": 0.5, "move": {"id": 0, "object": "Board/Front/b03"}},
 //     {"frame": 40, "up": {"id": 0}},
 //     {"frame": 41, "mouse": "down", "x": 100, "y": 200},
+//     {"frame": 45, "wheel": -3, "x": 540, "y": 900},   (notches; < 0 towards the player, "scroll down")
 //     {"frame": 50, "click": "Canvas/Home"},
 //     {"frame": 60, "slider": "Canvas/S1", "value": 60},
 //     {"frame": 70, "dial": "Key", "angle": 90},
@@ -31,7 +32,7 @@ namespace fb {
 class Engine;
 
 struct TraceEvent {
-    enum class Kind { Down, Move, Up, Cancel, Mouse, Click, Slider, Dial, Call };
+    enum class Kind { Down, Move, Up, Cancel, Mouse, Wheel, Click, Slider, Dial, Call };
     Kind kind = Kind::Down;
     std::optional<std::uint64_t> frame;
     std::optional<double> t;
@@ -39,7 +40,7 @@ struct TraceEvent {
     std::optional<Vec2> point;      // x, y
     std::string object;             // an object path instead of a point; also the target of click/slider/dial/call
     std::string mouse;              // "down", "up", "move"
-    double value = 0;               // slider value, dial angle
+    double value = 0;               // slider value, dial angle, wheel notches
     std::string behaviour, method;  // call
     nlohmann::json arg;             // call argument (null: none)
     std::string jsonPath;           // "/events/3", for error messages

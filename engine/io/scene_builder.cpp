@@ -282,8 +282,8 @@ struct SceneBuilder::Build {
     }
 
     Object* buildTemplateUse(const json& j, Object* parent) {
-        checkKeys(j, {"template", "name", "tag", "active", "position", "rotation", "quaternion", "scale"}, ctx,
-                  "a template use");
+        checkKeys(j, {"template", "name", "tag", "active", "position", "rotation", "quaternion", "scale", "overrides"},
+                  ctx, "a template use");
         std::string name;
         ctx.at("template", [&] { FieldTraits<std::string>::read(name, j["template"], ctx); });
         PrefabRef prefab;
@@ -295,12 +295,14 @@ struct SceneBuilder::Build {
             if (t == name) ctx.at("template", [&] { ctx.fail("template \"" + name + "\" includes itself"); });
         json merged = prefab->object;
         for (auto& [k, v] : j.items())
-            if (k != "template") merged[k] = v;
-        return buildPrefab(*prefab, merged, parent);
+            if (k != "template" && k != "overrides") merged[k] = v;
+        return buildPrefab(*prefab, merged, parent, j.contains("overrides") ? &j["overrides"] : nullptr);
     }
 
     // Builds a template's object; references inside it resolve within it.
-    Object* buildPrefab(const Prefab& prefab, const json& object, Object* parent) {
+    // `overrides` (from the instance, read in the instance's file) change its
+    // objects at any depth before those references are resolved.
+    Object* buildPrefab(const Prefab& prefab, const json& object, Object* parent, const json* overrides = nullptr) {
         const std::string savedFile = ctx.file, savedPath = ctx.path;
         const std::size_t firstFixup = ctx.fixups.size();
         templateStack.push_back(prefab.name);
@@ -308,6 +310,11 @@ struct SceneBuilder::Build {
         ctx.path = prefab.jsonPath;
         Object* root = buildObject(object, parent);
         templateStack.pop_back();
+        if (overrides) {
+            ctx.file = savedFile;
+            ctx.path = savedPath;
+            ctx.at("overrides", [&] { applyOverrides(*root, prefab.name, *overrides); });
+        }
         // Paths inside a template start with its authored name, whatever the
         // instance is called.
         const std::string authored = prefab.object.value("name", prefab.name);
@@ -330,6 +337,28 @@ struct SceneBuilder::Build {
         if (name.empty() || name.find('/') != std::string::npos)
             ctx.at("name", [&] { ctx.fail("an object name must be non-empty and must not contain '/'"); });
         Object* o = scene.create(name, parent, false);
+        readPlacement(*o, j);
+        for (const char* key : {"components", "behaviours"}) {
+            if (!j.contains(key)) continue;
+            ctx.at(key, [&] {
+                const json& list = j[key];
+                if (!list.is_array()) ctx.fail("expected an array");
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    ctx.at(std::to_string(i), [&] { addComponent(*o, list[i], std::string(key) == "behaviours"); });
+            });
+        }
+        if (j.contains("children")) ctx.at("children", [&] {
+            const json& list = j["children"];
+            if (!list.is_array()) ctx.fail("expected an array");
+            for (std::size_t i = 0; i < list.size(); ++i)
+                ctx.at(std::to_string(i), [&] { buildEntry(list[i], o); });
+        });
+        return o;
+    }
+
+    // Tag, active flag and transform of an object description (a new object or an override).
+    void readPlacement(Object& obj, const json& j) {
+        Object* o = &obj;
         if (j.contains("tag")) ctx.at("tag", [&] {
             std::string tag;
             FieldTraits<std::string>::read(tag, j["tag"], ctx);
@@ -360,22 +389,89 @@ struct SceneBuilder::Build {
             }
         });
         t.setHasChanged(false);
+    }
+
+    // ---- overrides of a template instance ------------------------------------
+    //
+    //   "overrides": {"Front/b00": {"rotation": [180, 0, 0],
+    //                               "components": {"box_collider": {"enabled": true}}},
+    //                 "*/Label": {"components": {"text": {"text": "Hi"}}}}
+    //
+    // Each key is a path of names below the instance's root ("." for the root
+    // itself; "*" stands for every child at that depth); it must name at least
+    // one object. The value sets tag, active flag and transform, merges fields
+    // into the components and behaviours it names by type (each must be on the
+    // object, once), and "children" adds entries after the object's own.
+
+    void applyOverrides(Object& root, const std::string& templateName, const json& overrides) {
+        if (!overrides.is_object()) ctx.fail("expected {\"Child/Path\": {changes…}}");
+        for (auto& item : overrides.items()) {
+            const std::string& path = item.key();
+            ctx.at(escapePointer(path), [&] {
+                const std::vector<Object*> targets = overrideTargets(root, path);
+                if (targets.empty())
+                    ctx.fail("\"" + path + "\" names no object of template \"" + templateName + "\"");
+                for (Object* o : targets) applyOverride(*o, item.value());
+            });
+        }
+    }
+
+    std::vector<Object*> overrideTargets(Object& root, const std::string& path) {
+        if (path == ".") return {&root};
+        if (path.empty()) ctx.fail("an override path names a child (\".\" for the instance itself)");
+        std::vector<Object*> at{&root};
+        std::size_t from = 0;
+        while (from <= path.size()) {
+            const std::size_t slash = std::min(path.find('/', from), path.size());
+            const std::string segment = path.substr(from, slash - from);
+            if (segment.empty()) ctx.fail("\"" + path + "\" has an empty name in it");
+            std::vector<Object*> next;
+            for (Object* o : at)
+                for (auto& c : o->transform().children())
+                    if (segment == "*" || c->name() == segment) next.push_back(c.get());
+            at = std::move(next);
+            from = slash + 1;
+        }
+        return at;
+    }
+
+    void applyOverride(Object& o, const json& j) {
+        if (!j.is_object()) ctx.fail("expected {changes…}");
+        checkKeys(j, {"tag", "active", "position", "rotation", "quaternion", "scale", "components", "behaviours",
+                      "children"},
+                  ctx, "an override");
+        readPlacement(o, j);
         for (const char* key : {"components", "behaviours"}) {
             if (!j.contains(key)) continue;
             ctx.at(key, [&] {
-                const json& list = j[key];
-                if (!list.is_array()) ctx.fail("expected an array");
-                for (std::size_t i = 0; i < list.size(); ++i)
-                    ctx.at(std::to_string(i), [&] { addComponent(*o, list[i], std::string(key) == "behaviours"); });
+                const json& byType = j[key];
+                if (!byType.is_object()) ctx.fail("expected {\"type\": {fields…}}");
+                for (auto& item : byType.items()) {
+                    const std::string& type = item.key();
+                    ctx.at(escapePointer(type), [&] {
+                        Component* target = nullptr;
+                        int found = 0;
+                        for (auto& c : o.components())
+                            if (c->classInfo().name == type) {
+                                target = target ? target : c.get();
+                                ++found;
+                            }
+                        if (found == 0) ctx.fail("\"" + o.name() + "\" has no " + type + " to override");
+                        if (found > 1)
+                            ctx.fail("\"" + o.name() + "\" has " + std::to_string(found) + " of " + type +
+                                     "; an override cannot tell them apart");
+                        if (!item.value().is_object()) ctx.fail("expected {fields…}");
+                        readFields(*target, target->classInfo(), item.value());
+                    });
+                }
             });
         }
         if (j.contains("children")) ctx.at("children", [&] {
             const json& list = j["children"];
             if (!list.is_array()) ctx.fail("expected an array");
             for (std::size_t i = 0; i < list.size(); ++i)
-                ctx.at(std::to_string(i), [&] { buildEntry(list[i], o); });
+                ctx.at(std::to_string(i), [&] { buildEntry(list[i], &o); });
         });
-        return o;
     }
 
     void addComponent(Object& o, const json& j, bool wantBehaviour) {
@@ -390,6 +486,13 @@ struct SceneBuilder::Build {
                                                                   : "a component; list it under \"components\""));
             });
         std::shared_ptr<Component> c = info->create();
+        readFields(*c, *info, j);
+        o.addComponent(c, false);
+        loaded.push_back({c.get(), ctx.file, ctx.path});
+    }
+
+    // The fields of a component description ("type" aside), over the component's current values.
+    void readFields(Component& c, const ClassInfo& info, const json& j) {
         for (auto& item : j.items()) {
             const std::string& key = item.key();
             auto& value = item.value();
@@ -398,17 +501,15 @@ struct SceneBuilder::Build {
                 if (key == "enabled") {
                     bool e = true;
                     FieldTraits<bool>::read(e, value, ctx);
-                    c->setEnabled(e);
+                    c.setEnabled(e);
                     return;
                 }
-                const FieldInfo* f = info->field(key);
-                if (!f) ctx.fail("unknown field \"" + key + "\" of " + type);
-                if (!f->loadable) ctx.fail("\"" + key + "\" of " + type + " is run-time state and cannot be set");
-                f->read(*c, value, ctx);
+                const FieldInfo* f = info.field(key);
+                if (!f) ctx.fail("unknown field \"" + key + "\" of " + info.name);
+                if (!f->loadable) ctx.fail("\"" + key + "\" of " + info.name + " is run-time state and cannot be set");
+                f->read(c, value, ctx);
             });
         }
-        o.addComponent(c, false);
-        loaded.push_back({c.get(), ctx.file, ctx.path});
     }
 
     using Resolver = std::function<Object*(const std::string&, bool*)>;
@@ -597,6 +698,10 @@ Object* SceneBuilder::clone(Scene& scene, const Object& original, const Placemen
         root->transform().setRotation(original.transform().rotation());
     }
     place(*root, placement);
+    // A copy made while its scene is still loading (from a load hook that fills
+    // the scene in) is part of the scene as loaded: it joins when the scene
+    // starts, with everything else, and is no clone of the running game.
+    if (!scene.activated()) return root;
     scene.joinSubtree(*root);
     engine_.events().emit("clone", {{"template", original.path()}, {"object", root->path()}});
     return root;

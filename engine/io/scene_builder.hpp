@@ -5,8 +5,9 @@
 // Object description keys: "name", "tag", "active", "position", "rotation"
 // (Euler degrees) or "quaternion" ([x, y, z, w]), "scale" (number or [x, y, z]),
 // "components" and "behaviours" (lists of {"type": …, "enabled": …, fields}),
-// "children". Two special forms: {"template": NAME, overrides…} inserts a
-// template, and {"repeat": {…}, "object": {…}} makes N similar objects.
+// "children". Two special forms: {"template": NAME, name/tag/transform…,
+// "overrides": {"Child/Path": {changes…}}} inserts a template and changes its
+// objects at any depth, and {"repeat": {…}, "object": {…}} makes N similar objects.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,7 +51,8 @@ public:
     // Clones a template into a running scene; the clone joins it at once.
     Object* instantiate(Scene& scene, const Prefab& prefab, const Placement& placement);
     // Clones a live object (deep: children, components, behaviours' loadable
-    // fields) with references that pointed inside it remapped to the copy.
+    // fields) with references that pointed inside it remapped to the copy. In a
+    // scene that has not started yet the copy waits to join with the scene.
     Object* clone(Scene& scene, const Object& original, const Placement& placement);
 
     // The JSON description of a live object (what clone() copies).

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_dial.hpp"
 #include "engine/ui/ui_draw_builder.hpp"
 #include "engine/ui/ui_rect.hpp"
+#include "engine/ui/ui_scroll.hpp"
 #include "engine/ui/ui_slider.hpp"
 
 namespace fb {
@@ -74,6 +75,7 @@ UIModule::~UIModule() {
     card_.reset();
     for (UICanvas* c : canvases_) c->forgetModule();
     for (UIDial* d : dials_) d->forgetModule();
+    for (UIScroll* s : scrolls_) s->forgetModule();
 }
 
 UIModule* UIModule::of(Engine& engine) { return engine.module<UIModule>(); }
@@ -95,6 +97,10 @@ void UIModule::addBanner(UIAdBanner* b) {
     if (std::find(banners_.begin(), banners_.end(), b) == banners_.end()) banners_.push_back(b);
 }
 void UIModule::removeBanner(UIAdBanner* b) { std::erase(banners_, b); }
+void UIModule::addScroll(UIScroll* s) {
+    if (std::find(scrolls_.begin(), scrolls_.end(), s) == scrolls_.end()) scrolls_.push_back(s);
+}
+void UIModule::removeScroll(UIScroll* s) { std::erase(scrolls_, s); }
 
 std::vector<UICanvas*> UIModule::canvasesInDrawOrder() const {
     struct Entry {
@@ -206,6 +212,11 @@ void UIModule::afterInput() {
     // While an advert card covers the screen, the toys under it must not feel
     // the presses meant for the card (its close button included).
     const bool cardUp = card_ && card_->showing();
+    // Scrolling lists first: a press that has just become a drag is theirs
+    // before a button under it could take the release. (By index: a list may go.)
+    if (!cardUp)
+        for (std::size_t i = 0; i < scrolls_.size(); ++i)
+            if (scrolls_[i]->isActiveAndEnabled()) scrolls_[i]->process(in, hits_, pointer_, engine_.deltaTime());
     pointer_.process(in, hits_, dials_);
     if (cardUp) engine_.input().withholdFromGame();
 

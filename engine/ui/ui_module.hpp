@@ -34,6 +34,7 @@ class UIButton;
 class UICanvas;
 class UIDial;
 class UIAdBanner;
+class UIScroll;
 class UISlider;
 
 class UIModule : public EngineModule {
@@ -81,6 +82,8 @@ public:
     void removeDial(UIDial* d);
     void addBanner(UIAdBanner* b);
     void removeBanner(UIAdBanner* b);
+    void addScroll(UIScroll* s);
+    void removeScroll(UIScroll* s);
 
     // ---- frame hooks -------------------------------------------------------
     void afterInput() override;
@@ -98,6 +101,7 @@ private:
     UIPointerEvents pointer_;
     std::vector<UICanvas*> canvases_;
     std::vector<UIDial*> dials_;
+    std::vector<UIScroll*> scrolls_;
     bool pointerOverUI_ = false;
     std::vector<std::pair<int, bool>> touchesOverUI_;
     std::uint64_t hitsFrame_ = ~0ull;

@@ -14,6 +14,14 @@ void UIPointerEvents::reset() {
     hovered_.reset();
 }
 
+void UIPointerEvents::cancelPress() {
+    UIControl* h = held();
+    if (!h) return;
+    h->setPointerState(false, false);
+    held_.reset();
+    h->pointerCancel();
+}
+
 UIDial* UIPointerEvents::dialNear(Vec2 p, const std::vector<UIDial*>& dials) {
     UIDial* best = nullptr;
     float bestDistance = 0;

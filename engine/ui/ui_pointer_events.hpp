@@ -25,6 +25,9 @@ public:
     UIControl* held() const;
     // Drops the press without a release (scene unloading).
     void reset();
+    // The held control loses the press without a release, as when it is switched
+    // off (a scrolling list taking over a press that became a drag).
+    void cancelPress();
 
 private:
     static UIDial* dialNear(Vec2 p, const std::vector<UIDial*>& sceneDials);

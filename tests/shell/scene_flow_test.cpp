@@ -217,7 +217,7 @@ TEST(RealMenu, PickingAToyShowsTheOverlayAndOpensTheToyWithVibrationOn) {
     game::Home::isVibrate = false;
     auto h = Harness::scene("menu", {.prefs = {{"containerVal", 1}}});
     h->frames(2);
-    h->click("Canvas/Panel/PopIt");
+    h->click("Canvas/Panel/Cards/popit");
     h->frames(3);
     EXPECT_EQ(h->prefs().getString("loadScene"), "popit");
     ASSERT_EQ(h->count("clone"), 1u);

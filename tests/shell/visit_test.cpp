@@ -32,7 +32,7 @@ void slideOver(json& events, const std::string& side, int frame) {
 TEST(Visit, MenuToThePopItBoardBothSidesAndHomeAgain) {
     TempDir tmp;
     json events = json::array();
-    events.push_back({{"frame", 40}, {"click", "Canvas/Panel/PopIt"}});
+    events.push_back({{"frame", 40}, {"click", "Canvas/Panel/Cards/popit"}});
     // The house card may be closed 2 s after it came up; its cross sits top right.
     events.push_back({{"frame", 185}, {"down", {{"id", 0}, {"x", 896}, {"y", 1496}}}});
     events.push_back({{"frame", 187}, {"up", {{"id", 0}}}});

@@ -5,6 +5,7 @@
 #include "engine/io/scene_builder.hpp"
 #include "engine/io/scene_loader.hpp"
 #include "engine/io/state_dump.hpp"
+#include "engine/behaviour/behaviour.hpp"
 
 namespace fb::test {
 
@@ -94,6 +95,11 @@ void Harness::mouseDown(Vec2 p) { act(at(event(TraceEvent::Kind::Mouse, 0, "down
 void Harness::mouseDown(const std::string& path) { act(at(event(TraceEvent::Kind::Mouse, 0, "down"), path)); }
 void Harness::mouseMove(Vec2 p) { act(at(event(TraceEvent::Kind::Mouse, 0, "move"), p)); }
 void Harness::mouseUp() { act(event(TraceEvent::Kind::Mouse, 0, "up")); }
+void Harness::wheel(Vec2 p, double notches) {
+    TraceEvent e = at(event(TraceEvent::Kind::Wheel), p);
+    e.value = notches;
+    act(e);
+}
 void Harness::click(const std::string& path) { act(at(event(TraceEvent::Kind::Click), path)); }
 void Harness::slider(const std::string& path, double value) {
     TraceEvent e = at(event(TraceEvent::Kind::Slider), path);
@@ -147,5 +153,16 @@ HouseAdverts& Harness::houseAdverts() { return dynamic_cast<HouseAdverts&>(*engi
 RecordingLinks& Harness::links() { return dynamic_cast<RecordingLinks&>(*engine_->services().links); }
 
 nlohmann::json Harness::dump() { return dumpState(*engine_); }
+
+nlohmann::json Harness::fieldJson(const std::string& path, const std::string& type, const std::string& field) {
+    for (auto& c : object(path).components()) {
+        const ClassInfo& info = c->classInfo();
+        if (info.name != type) continue;
+        const FieldInfo* f = info.field(field);
+        if (!f) throw std::runtime_error(type + " has no field \"" + field + "\"");
+        return f->write(*c, WriteContext{});
+    }
+    throw std::runtime_error("no " + type + " on \"" + path + "\"");
+}
 
 }  // namespace fb::test

@@ -53,6 +53,8 @@ public:
     void mouseDown(const std::string& objectPath);
     void mouseMove(Vec2 p);
     void mouseUp();
+    // The mouse wheel turns at that point (notches; below 0 towards the player: a list scrolls down).
+    void wheel(Vec2 p, double notches);
     void click(const std::string& buttonPath);
     void slider(const std::string& sliderPath, double value);
     void dial(const std::string& dialPath, double angle);
@@ -67,6 +69,14 @@ public:
         T* c = object(path).get<T>();
         if (!c) throw std::runtime_error("\"" + path + "\" has no such component");
         return *c;
+    }
+    // One field of a behaviour on an object, as the state dump writes it (run-time state included;
+    // references as "@path"), without building the whole dump. Throws when the object has no
+    // such behaviour or the behaviour no such field.
+    nlohmann::json fieldJson(const std::string& path, const std::string& type, const std::string& field);
+    template <class T>
+    T field(const std::string& path, const std::string& type, const std::string& name) {
+        return fieldJson(path, type, name).template get<T>();
     }
     Vec2 screenPoint(const std::string& objectPath);
     std::vector<nlohmann::json> events(const std::string& kind) const;

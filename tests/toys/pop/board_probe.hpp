@@ -1,7 +1,7 @@
 #pragma once
 // Looking at a double-sided board in a scenario test: which bubbles are
-// armed, how far each is popped, which way the board faces, and the
-// behaviour's own counters from the state dump.
+// armed, how far each is popped and which way the board faces (the
+// behaviour's own counters: Harness::field).
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -27,17 +27,6 @@ inline float degreesFrom(Harness& h, const std::string& path, Vec3 euler) {
     const Quat q = h.object(path).transform().localRotation();
     const float d = std::min(1.0f, std::abs(glm::dot(q, quatFromEuler(euler))));
     return glm::degrees(2.0f * std::acos(d));
-}
-
-// A field of a behaviour as the state dump shows it (run-time state included).
-inline nlohmann::json behaviourField(Harness& h, const std::string& path, const std::string& type,
-                                     const std::string& field) {
-    const nlohmann::json dump = h.dump();
-    for (auto& o : dump["objects"])
-        if (o["path"] == path)
-            for (auto& b : o["behaviours"])
-                if (b["type"] == type) return b["fields"][field];
-    throw std::runtime_error("no " + type + " on \"" + path + "\"");
 }
 
 }  // namespace fb::test

@@ -22,8 +22,8 @@ protected:
     std::unique_ptr<Harness> h = Harness::scene("popit");
 
     void SetUp() override { h->frames(1); }
-    int count() { return behaviourField(*h, "PopIt", "pop_it", "count").get<int>(); }
-    bool rotate1() { return behaviourField(*h, "PopIt", "pop_it", "rotate1").get<bool>(); }
+    int count() { return h->field<int>("PopIt", "pop_it", "count"); }
+    bool rotate1() { return h->field<bool>("PopIt", "pop_it", "rotate1"); }
     std::size_t pops() { return h->count("sound.play"); }
 
     // One finger slides over every bubble of a side, one bubble a frame, and lifts.

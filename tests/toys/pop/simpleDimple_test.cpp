@@ -50,8 +50,8 @@ TEST_F(Dimple, APressPlaysTheBubblesPressAnimationWithASoundAndASoftPulse) {
 
 TEST_F(Dimple, TheSecondPressTurnsTheBoardAndTheFrontComesBackOut) {
     pressBoth("Front");
-    EXPECT_EQ(behaviourField(*h, "Dimple", "simpleDimple", "count"), 0);
-    EXPECT_EQ(behaviourField(*h, "Dimple", "simpleDimple", "rotate1"), false);
+    EXPECT_EQ(h->field<int>("Dimple", "simpleDimple", "count"), 0);
+    EXPECT_EQ(h->field<bool>("Dimple", "simpleDimple", "rotate1"), false);
     h->frames(27);
     EXPECT_LT(degreesFrom(*h, "Board", kFrontFacing), 0.01f);
     h->frames(35);

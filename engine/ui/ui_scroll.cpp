@@ -1,0 +1,170 @@
+#include "engine/ui/ui_scroll.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/input/input.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_hit_list.hpp"
+#include "engine/ui/ui_module.hpp"
+#include "engine/ui/ui_pointer_events.hpp"
+#include "engine/ui/ui_rect.hpp"
+
+namespace fb {
+
+FB_DESCRIBE(UIScroll) {
+    d.field("content", &UIScroll::content)
+        .field("vertical", &UIScroll::vertical)
+        .field("dragThreshold", &UIScroll::dragThreshold)
+        .field("decelerationRate", &UIScroll::decelerationRate)
+        .field("wheelStep", &UIScroll::wheelStep)
+        .field("springTime", &UIScroll::springTime);
+}
+
+namespace {
+// Slower than this (canvas units a second) a glide has come to rest.
+constexpr float kRestSpeed = 8;
+// Closer than this to its end a list springing back is there.
+constexpr float kRestDistance = 0.25f;
+
+bool isUnder(const Object* o, const Object& root) {
+    for (const Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
+        if (&t->object() == &root) return true;
+    return false;
+}
+}  // namespace
+
+void UIScroll::onLoaded() {
+    if (!content) throw std::invalid_argument("content must name the object that scrolls");
+    if (!isUnder(content.get(), object()) || content.get() == &object())
+        throw std::invalid_argument("content must lie under the scroll's own object");
+    if (!(decelerationRate >= 0 && decelerationRate < 1)) throw std::invalid_argument("decelerationRate runs from 0 to below 1");
+    if (!(dragThreshold >= 0)) throw std::invalid_argument("dragThreshold must not be negative");
+    if (!(springTime > 0)) throw std::invalid_argument("springTime must be above 0");
+}
+
+void UIScroll::onLiveChanged(bool live) {
+    if (live) {
+        module_ = UIModule::of(engine());
+        if (module_) module_->addScroll(this);
+    } else {
+        if (module_) module_->removeScroll(this);
+        module_ = nullptr;
+        tracking_ = dragging_ = false;
+        velocity_ = 0;
+    }
+}
+
+float UIScroll::maxOffset() const {
+    if (!content) return 0;
+    const Vec2 window = UIRect::of(const_cast<Object&>(object())).rectSize();
+    const Vec2 list = UIRect::of(*content).rectSize();
+    return std::max(0.0f, vertical ? list.y - window.y : list.x - window.x);
+}
+
+void UIScroll::setOffset(float offset) {
+    keepBase();
+    offset_ = std::clamp(offset, 0.0f, maxOffset());
+    velocity_ = 0;
+    place();
+}
+
+bool UIScroll::catches(Vec2 p, const UIHitList& hits) const {
+    if (!UIRect::of(const_cast<Object&>(object())).containsScreenPoint(p)) return false;
+    const UIHit* top = hits.at(p);
+    return !top || isUnder(top->object, object());
+}
+
+float UIScroll::along(Vec2 pixels) const {
+    const Affine2 toScreen = UIRect::of(const_cast<Object&>(object())).toScreen();
+    const Vec2 axis = toScreen.applyVector(vertical ? Vec2(0, 1) : Vec2(1, 0));
+    const float length2 = glm::dot(axis, axis);
+    if (length2 <= 1e-12f) return 0;
+    // Content up (vertical) shows what lies below; content left (sideways) what lies right.
+    const float units = glm::dot(pixels, axis) / length2;
+    return vertical ? units : -units;
+}
+
+void UIScroll::process(const Input& in, const UIHitList& hits, UIPointerEvents& pointer, float dt) {
+    if (!content) return;
+    keepBase();
+    const float top = maxOffset();
+    const Vec2 p(in.mousePosition());
+
+    if (in.getMouseButtonDown(0) && catches(p, hits)) {
+        tracking_ = true;
+        dragging_ = false;
+        pressPosition_ = lastPosition_ = p;
+        velocity_ = 0;  // a touch stops a glide
+    }
+    if (tracking_) {
+        if (!dragging_ && std::abs(along(p - pressPosition_)) >= dragThreshold) {
+            // A slider or dial in the list keeps its press; a button gives it up.
+            UIControl* held = pointer.held();
+            if (!held || (dynamic_cast<UIButton*>(held) && isUnder(&held->object(), object()))) {
+                pointer.cancelPress();
+                dragging_ = true;
+                lastPosition_ = p;
+            } else {
+                tracking_ = false;
+            }
+        }
+        if (dragging_) {
+            float step = along(p - lastPosition_);
+            // Past an end the list follows at half pace.
+            if ((offset_ < 0 && step < 0) || (offset_ > top && step > 0)) step *= 0.5f;
+            offset_ += step;
+            // The speed of the last few frames, so that a finger that stops before it lifts does not fling.
+            if (dt > 0) velocity_ = 0.5f * velocity_ + 0.5f * (step / dt);
+            lastPosition_ = p;
+        }
+        if (!in.getMouseButton(0) || in.getMouseButtonUp(0)) {
+            tracking_ = false;
+            dragging_ = false;
+        }
+    }
+
+    const Vec2 wheel = in.mouseScrollDelta();
+    const float notches = vertical ? wheel.y : (wheel.x != 0 ? -wheel.x : wheel.y);
+    if (notches != 0 && !dragging_ && catches(p, hits)) {
+        offset_ = std::clamp(offset_ - notches * wheelStep, 0.0f, top);
+        velocity_ = 0;
+    }
+
+    if (!dragging_ && dt > 0) {
+        const float end = std::clamp(offset_, 0.0f, top);
+        if (offset_ != end) {
+            // Past an end: spring back, fast at first, easing in.
+            velocity_ = 0;
+            offset_ = end + (offset_ - end) * std::exp(-dt / springTime);
+            if (std::abs(offset_ - end) < kRestDistance) offset_ = end;
+        } else if (velocity_ != 0) {
+            offset_ += velocity_ * dt;
+            velocity_ *= std::pow(decelerationRate, dt);
+            if (std::abs(velocity_) < kRestSpeed) velocity_ = 0;
+            // A glide that runs past an end stops there and springs back.
+            if (offset_ < 0 || offset_ > top) velocity_ = 0;
+        }
+    }
+    place();
+}
+
+void UIScroll::keepBase() {
+    if (haveBase_ || !content) return;
+    base_ = UIRect::of(*content).anchoredPosition();
+    haveBase_ = true;
+}
+
+void UIScroll::place() {
+    if (!content || !haveBase_) return;
+    UIRect& rect = UIRect::of(*content);
+    rect.setAnchoredPosition(vertical ? base_ + Vec2(0, offset_) : base_ - Vec2(offset_, 0));
+}
+
+void UIScroll::dump(nlohmann::json& e) const {
+    e["scroll"] = {{"offset", offset_}, {"maxOffset", maxOffset()}, {"velocity", velocity_}, {"dragging", dragging_}};
+}
+
+}  // namespace fb

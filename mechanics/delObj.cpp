@@ -1,7 +1,0 @@
-#include "mechanics/delObj.hpp"
-
-namespace game {
-
-FB_DESCRIBE(delObj) {}
-
-}  // namespace game

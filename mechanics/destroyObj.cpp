@@ -1,7 +1,0 @@
-#include "mechanics/destroyObj.hpp"
-
-namespace game {
-
-FB_DESCRIBE(destroyObj) {}
-
-}  // namespace game

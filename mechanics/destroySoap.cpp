@@ -1,7 +1,0 @@
-#include "mechanics/destroySoap.hpp"
-
-namespace game {
-
-FB_DESCRIBE(destroySoap) {}
-
-}  // namespace game
