@@ -28,6 +28,8 @@ namespace {
 constexpr float kRestSpeed = 8;
 // Closer than this to its end a list springing back is there.
 constexpr float kRestDistance = 0.25f;
+// Held still this long before lifting, a finger lets go without a fling.
+constexpr float kStillTime = 0.04f;
 
 bool isUnder(const Object* o, const Object& root) {
     for (const Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
@@ -98,6 +100,7 @@ void UIScroll::process(const Input& in, const UIHitList& hits, UIPointerEvents& 
         dragging_ = false;
         pressPosition_ = lastPosition_ = p;
         velocity_ = 0;  // a touch stops a glide
+        stillFor_ = 0;
     }
     if (tracking_) {
         if (!dragging_ && std::abs(along(p - pressPosition_)) >= dragThreshold) {
@@ -111,16 +114,26 @@ void UIScroll::process(const Input& in, const UIHitList& hits, UIPointerEvents& 
                 tracking_ = false;
             }
         }
+        const bool released = !in.getMouseButton(0) || in.getMouseButtonUp(0);
         if (dragging_) {
-            float step = along(p - lastPosition_);
-            // Past an end the list follows at half pace.
-            if ((offset_ < 0 && step < 0) || (offset_ > top && step > 0)) step *= 0.5f;
-            offset_ += step;
-            // The speed of the last few frames, so that a finger that stops before it lifts does not fling.
-            if (dt > 0) velocity_ = 0.5f * velocity_ + 0.5f * (step / dt);
+            const float step = along(p - lastPosition_);
+            // Past an end the list follows at half pace, both ways.
+            auto beyond = [top](float o) { return o < 0 ? o : (o > top ? o - top : 0.0f); };
+            const float target = offset_ + step;
+            offset_ = target - 0.5f * (beyond(target) - beyond(offset_));
+            // The speed of the last few frames, for the glide after the release.
+            if (step != 0) {
+                if (dt > 0) velocity_ = 0.5f * velocity_ + 0.5f * (step / dt);
+                stillFor_ = 0;
+            } else if (!released) {
+                velocity_ *= 0.5f;
+                stillFor_ += dt;
+            }
             lastPosition_ = p;
+            // A finger that came to a stop before it lifted does not fling.
+            if (released && stillFor_ >= kStillTime) velocity_ = 0;
         }
-        if (!in.getMouseButton(0) || in.getMouseButtonUp(0)) {
+        if (released) {
             tracking_ = false;
             dragging_ = false;
         }

@@ -69,6 +69,7 @@ private:
     void place();
 
     float offset_ = 0, velocity_ = 0;
+    float stillFor_ = 0;  // seconds the dragging pointer has not moved
     bool tracking_ = false, dragging_ = false;
     Vec2 pressPosition_{0}, lastPosition_{0};
     bool haveBase_ = false;
