@@ -30,6 +30,8 @@ constexpr float kRestSpeed = 8;
 constexpr float kRestDistance = 0.25f;
 // Held still this long before lifting, a finger lets go without a fling.
 constexpr float kStillTime = 0.04f;
+// The wheel's ease: most of a step within this many seconds.
+constexpr float kWheelTime = 0.05f;
 
 bool isUnder(const Object* o, const Object& root) {
     for (const Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
@@ -56,6 +58,7 @@ void UIScroll::onLiveChanged(bool live) {
         module_ = nullptr;
         tracking_ = dragging_ = false;
         velocity_ = 0;
+        wheelTarget_.reset();
     }
 }
 
@@ -70,6 +73,7 @@ void UIScroll::setOffset(float offset) {
     keepBase();
     offset_ = std::clamp(offset, 0.0f, maxOffset());
     velocity_ = 0;
+    wheelTarget_.reset();
     place();
 }
 
@@ -142,13 +146,23 @@ void UIScroll::process(const Input& in, const UIHitList& hits, UIPointerEvents& 
     const Vec2 wheel = in.mouseScrollDelta();
     const float notches = vertical ? wheel.y : (wheel.x != 0 ? -wheel.x : wheel.y);
     if (notches != 0 && !dragging_ && catches(p, hits)) {
-        offset_ = std::clamp(offset_ - notches * wheelStep, 0.0f, top);
+        // Notches add up: a quick turn of five goes five steps from where the last turn was heading.
+        wheelTarget_ = std::clamp(wheelTarget_.value_or(offset_) - notches * wheelStep, 0.0f, top);
         velocity_ = 0;
     }
+    if (tracking_) wheelTarget_.reset();
 
     if (!dragging_ && dt > 0) {
         const float end = std::clamp(offset_, 0.0f, top);
-        if (offset_ != end) {
+        if (wheelTarget_) {
+            // The wheel eases the list to its step rather than jumping.
+            const float target = std::clamp(*wheelTarget_, 0.0f, top);
+            offset_ = target + (offset_ - target) * std::exp(-dt / kWheelTime);
+            if (std::abs(offset_ - target) < kRestDistance) {
+                offset_ = target;
+                wheelTarget_.reset();
+            }
+        } else if (offset_ != end) {
             // Past an end: spring back, fast at first, easing in.
             velocity_ = 0;
             offset_ = end + (offset_ - end) * std::exp(-dt / springTime);

@@ -8,7 +8,7 @@
 //
 // A finger or the mouse drags the list along the axis; let go while moving and
 // it glides on, slowing down (`decelerationRate`: the share of its speed left
-// after one second); the wheel moves it `wheelStep` units a notch. It never
+// after one second); the wheel eases it `wheelStep` units a notch. It never
 // rests past an end: dragged past one it follows at half pace, and let go
 // there it springs back. A press that begins on a button in the list stays the
 // button's until the pointer has gone `dragThreshold` units along the axis;
@@ -18,6 +18,8 @@
 // `offset` is how far the list has moved from where the scene put it: 0 at
 // the start, up to `maxOffset()` (the content's length beyond the window's).
 // State dump key "scroll": {"offset", "maxOffset", "velocity", "dragging"}.
+#include <optional>
+
 #include "engine/behaviour/class_info.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
@@ -70,6 +72,7 @@ private:
 
     float offset_ = 0, velocity_ = 0;
     float stillFor_ = 0;  // seconds the dragging pointer has not moved
+    std::optional<float> wheelTarget_;  // where the wheel's last turn is taking the list
     bool tracking_ = false, dragging_ = false;
     Vec2 pressPosition_{0}, lastPosition_{0};
     bool haveBase_ = false;

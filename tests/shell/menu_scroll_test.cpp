@@ -206,26 +206,33 @@ TEST(MenuScroll, PulledPastAnEndItFollowsAtHalfPaceAndSpringsBack) {
     EXPECT_EQ(scroll(*h).offset(), end);
 }
 
-TEST(MenuScroll, TheWheelStepsTheListWhenThePointerIsOverIt) {
+TEST(MenuScroll, TheWheelEasesTheListAStepANotchWhenThePointerIsOverIt) {
     FortyActivities f;
     auto h = f.open(1280, 720);
     const Vec2 over = UIRect::of(h->object("Canvas/Panel")).screenCentre();
     const float step = scroll(*h).wheelStep;
-    h->wheel(over, -2);
-    h->frames(1);
+    auto turn = [&](Vec2 at, double notches) {
+        h->wheel(at, notches);
+        h->frames(1);
+    };
+    turn(over, -2);
+    EXPECT_GT(scroll(*h).offset(), 0);
+    EXPECT_LT(scroll(*h).offset(), 2 * step) << "on its way, not there at once";
+    h->frames(40);
     EXPECT_FLOAT_EQ(scroll(*h).offset(), 2 * step);
-    h->wheel(over, 1);
-    h->frames(1);
-    EXPECT_FLOAT_EQ(scroll(*h).offset(), step);
-    h->wheel(over, 50);
-    h->frames(1);
+    turn(over, 1);
+    turn(over, -3);  // before the first has arrived: they add up
+    h->frames(40);
+    EXPECT_FLOAT_EQ(scroll(*h).offset(), 4 * step);
+    turn(over, 50);
+    h->frames(40);
     EXPECT_FLOAT_EQ(scroll(*h).offset(), 0) << "no further than the start";
-    h->wheel(over, -1000);
-    h->frames(1);
+    turn(over, -1000);
+    h->frames(40);
     EXPECT_FLOAT_EQ(scroll(*h).offset(), scroll(*h).maxOffset()) << "no further than the end";
     // Over the banner, not the list: nothing moves.
-    h->wheel(UIRect::of(h->object("Canvas/Banner")).screenCentre(), 3);
-    h->frames(1);
+    turn(UIRect::of(h->object("Canvas/Banner")).screenCentre(), 3);
+    h->frames(40);
     EXPECT_FLOAT_EQ(scroll(*h).offset(), scroll(*h).maxOffset());
 }
 

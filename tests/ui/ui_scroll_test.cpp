@@ -60,7 +60,7 @@ TEST(UIScroll, ASidewaysListMovesLeftToShowWhatLiesRight) {
     drag(*h, {700, 800}, {400, 800}, 6);
     EXPECT_NEAR(h->component<UIScroll>("Canvas/List").offset(), 250, 0.5f);
     h->wheel({540, 800}, -1);  // a plain wheel scrolls a sideways list too
-    h->frames(1);
+    h->frames(40);
     EXPECT_NEAR(h->component<UIScroll>("Canvas/List").offset(), 400, 0.5f);
 }
 
