@@ -16,6 +16,7 @@ namespace fb {
 
 FB_DESCRIBE(UIScroll) {
     d.field("content", &UIScroll::content)
+        .field("bar", &UIScroll::bar)
         .field("vertical", &UIScroll::vertical)
         .field("dragThreshold", &UIScroll::dragThreshold)
         .field("decelerationRate", &UIScroll::decelerationRate)
@@ -44,6 +45,8 @@ void UIScroll::onLoaded() {
     if (!content) throw std::invalid_argument("content must name the object that scrolls");
     if (!isUnder(content.get(), object()) || content.get() == &object())
         throw std::invalid_argument("content must lie under the scroll's own object");
+    if (bar && (!isUnder(bar.get(), object()) || isUnder(bar.get(), *content) || bar.get() == &object()))
+        throw std::invalid_argument("bar must lie under the scroll's own object, beside the content");
     if (!(decelerationRate >= 0 && decelerationRate < 1)) throw std::invalid_argument("decelerationRate runs from 0 to below 1");
     if (!(dragThreshold >= 0)) throw std::invalid_argument("dragThreshold must not be negative");
     if (!(springTime > 0)) throw std::invalid_argument("springTime must be above 0");
@@ -181,6 +184,7 @@ void UIScroll::process(const Input& in, const UIHitList& hits, UIPointerEvents& 
 void UIScroll::keepBase() {
     if (haveBase_ || !content) return;
     base_ = UIRect::of(*content).anchoredPosition();
+    if (bar) barBase_ = UIRect::of(*bar).anchoredPosition();
     haveBase_ = true;
 }
 
@@ -188,6 +192,35 @@ void UIScroll::place() {
     if (!content || !haveBase_) return;
     UIRect& rect = UIRect::of(*content);
     rect.setAnchoredPosition(vertical ? base_ + Vec2(0, offset_) : base_ - Vec2(offset_, 0));
+    placeBar();
+}
+
+void UIScroll::placeBar() {
+    if (!bar) return;
+    const Vec2 windowSize = UIRect::of(object()).rectSize();
+    const Vec2 listSize = UIRect::of(*content).rectSize();
+    const float window = vertical ? windowSize.y : windowSize.x, list = vertical ? listSize.y : listSize.x;
+    const bool needed = list > window + 0.5f;
+    if (bar->activeSelf() != needed) bar->setActive(needed);
+    if (!needed) return;
+    // The bar runs along the window, kept as far from both ends as the scene
+    // puts it from the start; pulled past an end, it shortens as the list does.
+    const float inset = std::abs(vertical ? barBase_.y : barBase_.x);
+    const float track = std::max(window - 2 * inset, 1.0f);
+    const float top = list - window;
+    const float past = offset_ < 0 ? -offset_ : (offset_ > top ? offset_ - top : 0.0f);
+    const float length = std::max(track * window / list - past, std::min(48.0f, track));
+    const float along = std::clamp(offset_, 0.0f, top) / top * (track - length);
+    UIRect& r = UIRect::of(*bar);
+    if (vertical) {
+        r.anchorMin = r.anchorMax = r.pivot = Vec2(1, 1);
+        r.size.y = length;
+        r.setAnchoredPosition(Vec2(barBase_.x, barBase_.y - along));
+    } else {
+        r.anchorMin = r.anchorMax = r.pivot = Vec2(0, 0);
+        r.size.x = length;
+        r.setAnchoredPosition(Vec2(barBase_.x + along, barBase_.y));
+    }
 }
 
 void UIScroll::dump(nlohmann::json& e) const {

@@ -15,6 +15,10 @@
 // then the scroll takes it over and the button does not fire. A slider or dial
 // in the list keeps its press. A touch on a gliding list stops it.
 //
+// An optional `bar` (an object under the window, beside the list, with an
+// image) shows where the window is along the list: its length is the window's
+// share of the list, and it is hidden while the whole list fits.
+//
 // `offset` is how far the list has moved from where the scene put it: 0 at
 // the start, up to `maxOffset()` (the content's length beyond the window's).
 // State dump key "scroll": {"offset", "maxOffset", "velocity", "dragging"}.
@@ -37,6 +41,7 @@ class UIScroll : public Component {
     FB_COMPONENT(UIScroll, "scroll")
 public:
     Ref<Object> content;
+    Ref<Object> bar;                  // optional
     bool vertical = true;             // false: the list runs sideways
     float dragThreshold = 24;         // canvas units
     float decelerationRate = 0.135f;  // of the glide's speed, left after 1 s
@@ -69,6 +74,7 @@ private:
     float along(Vec2 pixels) const;
     void keepBase();
     void place();
+    void placeBar();
 
     float offset_ = 0, velocity_ = 0;
     float stillFor_ = 0;  // seconds the dragging pointer has not moved
@@ -77,6 +83,7 @@ private:
     Vec2 pressPosition_{0}, lastPosition_{0};
     bool haveBase_ = false;
     Vec2 base_{0};  // the content's anchored position at offset 0
+    Vec2 barBase_{0};  // the bar's anchored position at the list's start
     UIModule* module_ = nullptr;
 };
 

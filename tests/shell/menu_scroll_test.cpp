@@ -104,6 +104,36 @@ TEST(MenuCards, EveryCatalogueLineBecomesACardThatPicksItsScene) {
     EXPECT_GT(scroll(*h).maxOffset(), 3000) << "forty cards do not fit on one screen";
 }
 
+TEST(MenuScroll, TheBarShowsWhereTheWindowIsAlongTheList) {
+    FortyActivities f;
+    auto h = f.open();
+    UIScroll& s = scroll(*h);
+    const PixelRect window = UIRect::of(h->object("Canvas/Panel")).screenRect();
+    auto bar = [&] { return UIRect::of(h->object("Canvas/Panel/Bar")).screenRect(); };
+    ASSERT_TRUE(h->object("Canvas/Panel/Bar").activeSelf());
+    h->frames(1);  // the bar's rect follows the list's by a layout
+    const float share = window.h / (window.h + s.maxOffset());
+    EXPECT_NEAR(bar().h, (window.h - 32) * share, 1) << "the window's share of the track";
+    EXPECT_NEAR(bar().y + bar().h, window.y + window.h - 16, 1) << "at the top while the list is at its start";
+    s.setOffset(s.maxOffset());
+    h->frames(2);
+    EXPECT_NEAR(bar().y, window.y + 16, 1) << "at the bottom at the list's end";
+
+    // Two cards fit: no bar.
+    TempDir few;
+    for (const char* name : {"menu.json", "templates/CanvasLoading.json", "templates/HomeBar.json", "t00.json",
+                             "t01.json", "build.json", "catalogue.json"})
+        few.write(name, fb::test::readFile(f.dir.file(name)));
+    few.write("build.json", R"({"scenes": ["menu", "t00", "t01"]})");
+    few.write("catalogue.json", R"({"activities": [
+        {"scene": "t00", "title": "A", "picture": "menu/popit", "group": "pop"},
+        {"scene": "t01", "title": "B", "picture": "menu/dimple", "group": "pop"}]})");
+    auto small = Harness::scene("menu", {.scenesDir = few.path(), .prefs = {{"containerVal", 1}}});
+    small->frames(2);
+    EXPECT_FALSE(small->object("Canvas/Panel/Bar").activeSelf());
+    EXPECT_EQ(scroll(*small).maxOffset(), 0);
+}
+
 TEST(MenuCards, AsManyColumnsAsTheScreenHolds) {
     FortyActivities f;
     auto phone = f.open(1080, 1920);
