@@ -95,6 +95,8 @@ void Harness::mouseDown(const std::string& path) { act(at(event(TraceEvent::Kind
 void Harness::mouseMove(Vec2 p) { act(at(event(TraceEvent::Kind::Mouse, 0, "move"), p)); }
 void Harness::mouseUp() { act(event(TraceEvent::Kind::Mouse, 0, "up")); }
 void Harness::click(const std::string& path) { act(at(event(TraceEvent::Kind::Click), path)); }
+void Harness::press(const std::string& path) { act(at(event(TraceEvent::Kind::Press), path)); }
+void Harness::release(const std::string& path) { act(at(event(TraceEvent::Kind::Release), path)); }
 void Harness::slider(const std::string& path, double value) {
     TraceEvent e = at(event(TraceEvent::Kind::Slider), path);
     e.value = value;
