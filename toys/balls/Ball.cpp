@@ -62,15 +62,18 @@ void Ball::update() {
     roll();
 }
 
-// The rumble swells with the speed while the ball runs along the lane.
+// The rumble swells with the speed while the ball runs along the lane; it
+// starts and stops at different speeds so a ball coming to rest does not
+// stutter it on and off.
 void Ball::roll() {
-    if (!rollS) return;
+    if (!rollS || !player) return;
     const float speed = glm::length(player->velocity());
-    if (speed > 0.4f) {
+    if (rollS->isPlaying()) {
+        if (speed < 0.25f) rollS->stop();
+        else rollS->setVolume(std::min(1.0f, speed / 12.0f));
+    } else if (speed > 0.5f) {
         rollS->setVolume(std::min(1.0f, speed / 12.0f));
-        if (!rollS->isPlaying()) rollS->play();
-    } else if (rollS->isPlaying()) {
-        rollS->stop();
+        rollS->play();
     }
 }
 
