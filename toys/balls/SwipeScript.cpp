@@ -22,6 +22,10 @@ FB_DESCRIBE(SwipeScript) {
         .state("rb", &SwipeScript::rb);
 }
 
+void SwipeScript::onLoaded() {
+    kit::require(object().get<RigidBody>() != nullptr, "rb", "the thrown object needs a rigid body of its own");
+}
+
 void SwipeScript::start() {
     rb.reset(getComponent<RigidBody>());
     sawBegin = false;

@@ -14,6 +14,9 @@ public:
     void start() override;
     void update() override;
 
+protected:
+    void onLoaded() override;
+
 private:
     fb::Vec2 startPos{0};  // where the current touch began (pixels)
     fb::Vec2 endPos{0};    // where it ended

@@ -78,6 +78,15 @@ TEST_F(Bowling, EachShotPushesHarderThanTheOneBefore) {
     EXPECT_EQ(stateOf(*h, "Bowling Ball", "Ball", "ballForce").get<float>(), 10000);
 }
 
+TEST_F(Bowling, APressAndReleaseInOneFrameShootsOnceAtTheFirstForce) {
+    h->mouseDown("Bowling Ball");
+    h->mouseUp();
+    h->frames(10);
+    EXPECT_EQ(countLogLines(*h, "Boom!!!"), 1u);
+    EXPECT_EQ(stateOf(*h, "Bowling Ball", "Ball", "ballForce").get<float>(), 5000);
+    EXPECT_GT(speedZ(), 5);
+}
+
 TEST_F(Bowling, APinThatTipsScoresOnceAndIsClearedAway) {
     tip("Pins/Pin1");
     h->frames(3);
