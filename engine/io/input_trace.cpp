@@ -102,7 +102,9 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
                 ++found;
                 e.kind = kind;
             }
-        if (found != 1) p.fail(path, "needs exactly one action: down, move, up, cancel, mouse, click, press, release, slider, dial or call");
+        if (found != 1)
+            p.fail(path, "needs exactly one action: down, move, up, cancel, mouse, click, press, release, slider, dial "
+                         "or call");
         switch (e.kind) {
             case TraceEvent::Kind::Down:
                 p.keys(j, {"frame", "t", "down"}, path);

@@ -22,7 +22,10 @@ protected:
         h->fingerUp(0);
         h->frames(1);
     }
-    Object& last() { return h->object("Balls").transform().child(h->object("Balls").transform().childCount() - 1).object(); }
+    Object& last() {
+        const Transform& balls = h->object("Balls").transform();
+        return balls.child(balls.childCount() - 1).object();
+    }
     Vec3 field(const char* name) {
         auto j = stateOf(*h, "Dropper", "ballScript", name);
         return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
