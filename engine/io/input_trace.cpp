@@ -93,6 +93,7 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
             {"up", TraceEvent::Kind::Up},         {"cancel", TraceEvent::Kind::Cancel},
             {"mouse", TraceEvent::Kind::Mouse},   {"wheel", TraceEvent::Kind::Wheel},
             {"click", TraceEvent::Kind::Click},
+            {"press", TraceEvent::Kind::Press},   {"release", TraceEvent::Kind::Release},
             {"slider", TraceEvent::Kind::Slider}, {"dial", TraceEvent::Kind::Dial},
             {"call", TraceEvent::Kind::Call},
         };
@@ -102,7 +103,9 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
                 ++found;
                 e.kind = kind;
             }
-        if (found != 1) p.fail(path, "needs exactly one action: down, move, up, cancel, mouse, wheel, click, slider, dial or call");
+        if (found != 1)
+            p.fail(path, "needs exactly one action: down, move, up, cancel, mouse, wheel, click, press, release, "
+                         "slider, dial or call");
         switch (e.kind) {
             case TraceEvent::Kind::Down:
                 p.keys(j, {"frame", "t", "down"}, path);
@@ -139,6 +142,14 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
             case TraceEvent::Kind::Click:
                 p.keys(j, {"frame", "t", "click"}, path);
                 e.object = p.string(j, "click", path);
+                break;
+            case TraceEvent::Kind::Press:
+                p.keys(j, {"frame", "t", "press"}, path);
+                e.object = p.string(j, "press", path);
+                break;
+            case TraceEvent::Kind::Release:
+                p.keys(j, {"frame", "t", "release"}, path);
+                e.object = p.string(j, "release", path);
                 break;
             case TraceEvent::Kind::Slider:
                 p.keys(j, {"frame", "t", "slider", "value"}, path);
@@ -248,6 +259,8 @@ void applyTraceEvent(Engine& engine, const TraceEvent& e, const std::string& fil
                 in.mouseWheel(Vec2(0, float(e.value)));
                 break;
             case TraceEvent::Kind::Click:
+            case TraceEvent::Kind::Press:
+            case TraceEvent::Kind::Release:
             case TraceEvent::Kind::Slider:
             case TraceEvent::Kind::Dial: {
                 auto it = handlers().find(e.kind);

@@ -9,6 +9,7 @@
 //     {"frame": 41, "mouse": "down", "x": 100, "y": 200},
 //     {"frame": 45, "wheel": -3, "x": 540, "y": 900},   (notches; < 0 towards the player, "scroll down")
 //     {"frame": 50, "click": "Canvas/Home"},
+//     {"frame": 52, "press": "Canvas/Fire"}, {"frame": 90, "release": "Canvas/Fire"},
 //     {"frame": 60, "slider": "Canvas/S1", "value": 60},
 //     {"frame": 70, "dial": "Key", "angle": 90},
 //     {"frame": 80, "call": {"object": "Lock", "behaviour": "lockScene", "method": "resetLock", "arg": 1}}]}
@@ -32,7 +33,7 @@ namespace fb {
 class Engine;
 
 struct TraceEvent {
-    enum class Kind { Down, Move, Up, Cancel, Mouse, Wheel, Click, Slider, Dial, Call };
+    enum class Kind { Down, Move, Up, Cancel, Mouse, Wheel, Click, Press, Release, Slider, Dial, Call };
     Kind kind = Kind::Down;
     std::optional<std::uint64_t> frame;
     std::optional<double> t;
@@ -55,7 +56,7 @@ struct InputTrace {
 InputTrace parseInputTrace(const std::string& text, const std::string& file);
 InputTrace readInputTrace(const std::string& path);
 
-// UI actions of a trace ("click", "slider", "dial") are carried out by the UI
+// UI actions of a trace ("click", "press", "release", "slider", "dial") are carried out by the UI
 // module, which registers a handler for each; a handler throws std::string
 // (a fault) when the target is not what it should be.
 using TraceActionHandler = std::function<void(Engine&, const TraceEvent&)>;

@@ -46,6 +46,12 @@ const bool kTraceActions = [] {
     registerTraceAction(TraceEvent::Kind::Click, [](Engine& engine, const TraceEvent& e) {
         moduleOf(engine).click(traceTarget<UIButton>(engine, e.object, "button"));
     });
+    registerTraceAction(TraceEvent::Kind::Press, [](Engine& engine, const TraceEvent& e) {
+        moduleOf(engine).press(traceTarget<UIButton>(engine, e.object, "button"));
+    });
+    registerTraceAction(TraceEvent::Kind::Release, [](Engine& engine, const TraceEvent& e) {
+        moduleOf(engine).release(traceTarget<UIButton>(engine, e.object, "button"));
+    });
     registerTraceAction(TraceEvent::Kind::Slider, [](Engine& engine, const TraceEvent& e) {
         moduleOf(engine).setSlider(traceTarget<UISlider>(engine, e.object, "slider"), float(e.value));
     });
@@ -170,6 +176,31 @@ bool UIModule::click(UIButton& button) {
     return true;
 }
 
+bool UIModule::press(UIButton& button) {
+    const UICanvas* canvas = UICanvas::above(button.object());
+    if (!button.canInteract() || !canvas || !canvas->isActiveAndEnabled()) return false;
+    layout();
+    const Vec2 centre = UIRect::of(button.object()).screenCentre();
+    Input& in = engine_.input();
+    pressByFinger_ = engine_.options().touchEmulation;
+    if (pressByFinger_) {
+        in.fingerDown(0, centre);
+    } else {
+        in.mouseMove(centre);
+        in.mouseDown(centre);
+    }
+    pressedByTrace_.reset(&button);
+    return true;
+}
+
+bool UIModule::release(UIButton& button) {
+    if (pressedByTrace_.get() != &button) return false;
+    if (pressByFinger_) engine_.input().fingerUp(0);
+    else engine_.input().mouseUp();
+    pressedByTrace_.reset();
+    return true;
+}
+
 bool UIModule::setSlider(UISlider& slider, float value) {
     if (!slider.canInteract()) return false;
     pendingSliders_.push_back({Ref<Component>(&slider), value});
@@ -237,6 +268,7 @@ void UIModule::lateFrame(float) {
 
 void UIModule::sceneUnloading(Scene&) {
     pointer_.reset();
+    pressedByTrace_.reset();
     hits_.clear();
     hitsFrame_ = ~0ull;
     pendingSliders_.clear();

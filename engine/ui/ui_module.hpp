@@ -8,6 +8,8 @@
 //
 //   {"click": "Canvas/Home"}            press at the button's centre this frame,
 //                                       release the next (a real press: toys see it too)
+//   {"press": "Canvas/Fire"}            press at the button's centre and hold there …
+//   {"release": "Canvas/Fire"}          … until this lets go (a hold control's onPress/onRelease)
 //   {"slider": "Canvas/S1", "value": 60}  set the slider as a drag would; bindings called
 //   {"dial": "Key", "angle": 90}        turn the dial to the angle and let go (it snaps)
 //
@@ -58,6 +60,12 @@ public:
     // frame, through the engine's input. False (and nothing happens) when the
     // button is inactive, disabled, not interactable or on no live canvas.
     bool click(UIButton& button);
+    // Presses the pointer at the button's centre now and keeps it held until
+    // release() of the same button lets go (in the frame release() is called
+    // before). False when the button cannot be pressed, or for a release of a
+    // button this did not press.
+    bool press(UIButton& button);
+    bool release(UIButton& button);
     // Sets a slider or turns a dial in the UI slot of the next frame, as the
     // pointer would. False when the control does not take the pointer now.
     bool setSlider(UISlider& slider, float value);
@@ -109,6 +117,8 @@ private:
     enum class ClickState { None, Pressed };
     ClickState click_ = ClickState::None;
     bool clickByFinger_ = true;
+    Ref<Component> pressedByTrace_;  // the button press() holds down
+    bool pressByFinger_ = true;
     struct Pending {
         Ref<Component> control;
         float value;

@@ -101,6 +101,8 @@ void Harness::wheel(Vec2 p, double notches) {
     act(e);
 }
 void Harness::click(const std::string& path) { act(at(event(TraceEvent::Kind::Click), path)); }
+void Harness::press(const std::string& path) { act(at(event(TraceEvent::Kind::Press), path)); }
+void Harness::release(const std::string& path) { act(at(event(TraceEvent::Kind::Release), path)); }
 void Harness::slider(const std::string& path, double value) {
     TraceEvent e = at(event(TraceEvent::Kind::Slider), path);
     e.value = value;

@@ -56,6 +56,9 @@ public:
     // The mouse wheel turns at that point (notches; below 0 towards the player: a list scrolls down).
     void wheel(Vec2 p, double notches);
     void click(const std::string& buttonPath);
+    // Holds a button down from the next frame until release() of it.
+    void press(const std::string& buttonPath);
+    void release(const std::string& buttonPath);
     void slider(const std::string& sliderPath, double value);
     void dial(const std::string& dialPath, double angle);
     void call(const std::string& behaviour, const std::string& method, nlohmann::json arg = nullptr,
