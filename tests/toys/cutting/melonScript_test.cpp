@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/rigid_body.hpp"
+#include "engine/scene/ref.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/toys/cutting/cutting_probe.hpp"
 
@@ -51,10 +52,14 @@ TEST_F(Melon, TheFirstFrameLaysOneSetAndAFlickedSeedIsFlickedOnce) {
 
 TEST_F(Melon, EveryTwentyTwoFlicksLayANewSetAndAtMostThreeStay) {
     for (int round = 0; round < 4; ++round) {
-        const std::size_t seeds = sets().child(sets().childCount() - 1).childCount();
-        ASSERT_EQ(seeds, 22u);
-        for (std::size_t i = 0; i < seeds; ++i) touch(newestSeed(i));
-        h->frames(1);
+        std::vector<Ref<Object>> seeds;
+        for (const auto& seed : sets().child(sets().childCount() - 1).children()) seeds.emplace_back(seed.get());
+        ASSERT_EQ(seeds.size(), 22u);
+        for (auto& seed : seeds) {
+            ASSERT_TRUE(seed);
+            touch(*seed);
+            h->frames(100);  // out of the way before the next touch, gone into the bin below
+        }
         EXPECT_EQ(sets().childCount(), std::min<std::size_t>(round + 2, 3)) << "round " << round;
     }
     EXPECT_EQ(h->count("clone"), 5u);
