@@ -1,5 +1,7 @@
 // The kinetic sand's shapes.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/procedural_mesh.hpp"
 #include "engine/render/procedural_shapes.hpp"
@@ -35,6 +37,12 @@ MeshData makeSandSlice(const MeshParams& p) {
         const Vec3 turned(r.x * (1 + 0.04f * height), r.y * c - r.z * s, r.y * s + r.z * c);
         cut.positionDeltas.push_back(turned - r + Vec3(0, -0.05f * height * box.size.y, 0));
     }
+    // The tipped slice's own smooth normals, so its light turns with it.
+    std::vector<Vec3> tipped(mesh.positions.size()), normals(mesh.positions.size());
+    for (std::size_t i = 0; i < tipped.size(); ++i) tipped[i] = mesh.positions[i] + cut.positionDeltas[i];
+    computeSmoothNormals(tipped, mesh.indices, mesh.weld, normals);
+    cut.normalDeltas.resize(normals.size());
+    for (std::size_t i = 0; i < normals.size(); ++i) cut.normalDeltas[i] = normals[i] - mesh.normals[i];
     mesh.blendShapes.push_back(std::move(cut));
     return mesh;
 }
