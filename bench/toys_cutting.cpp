@@ -112,8 +112,8 @@ static void BM_BlockCutter(benchmark::State& state) {
             applyTraceEvent(e, fingerAt(TraceEvent::Kind::Down, "CutRig/cutter/Grip"));
             return;
         }
-        const float x = k < 150 ? 40 + 4.0f * float(k) : 640 - 4.0f * float(k - 150);
-        applyTraceEvent(e, finger(k == 299 ? TraceEvent::Kind::Up : TraceEvent::Kind::Move, {x, 780}));
+        const float x = k < 150 ? 60 + 4.0f * float(k) : 660 - 4.0f * float(k - 150);
+        applyTraceEvent(e, finger(k == 299 ? TraceEvent::Kind::Up : TraceEvent::Kind::Move, {x, 796}));
     });
 }
 BENCHMARK(BM_BlockCutter)->Unit(benchmark::kMicrosecond)->Iterations(3000);
