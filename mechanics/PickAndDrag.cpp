@@ -32,43 +32,59 @@ unsigned GuideRow::apply(Vec3& p) const {
 
 void PickAndDrag::start() { isMouseDrag = false; }
 
-bool PickAndDrag::followPointer() {
+Object* PickAndDrag::objectUnderPointer() const {
+    const auto hit = Physics::pick(scene(), Vec2(input().mousePosition()), Physics::kNoLimit);
+    return hit ? hit->object : nullptr;
+}
+
+bool PickAndDrag::press() {
     const Input& in = input();
-    const Vec3 pointer = in.mousePosition();
-    if (in.getMouseButtonDown(0)) {
-        // The object whose collider the ray meets, not the body it may belong to:
-        // a key or a knife is dragged by the part that was touched.
-        const auto hit = Physics::pick(scene(), Vec2(pointer), Physics::kNoLimit);
-        target = hit ? hit->object : nullptr;
-        // Names, not identities: every member on an object of the picked one's
-        // name takes up the drag of the picked object.
-        if (target && target->name() == object().name()) {
-            if (Camera* camera = mainCamera()) {
-                isMouseDrag = true;
-                const Vec3 at = target->transform().position();
-                screenPosition = camera->worldToScreenPoint(at);
-                offset = at - camera->screenToWorldPoint(Vec3(pointer.x, pointer.y, screenPosition.z));
-            }
+    if (!in.getMouseButtonDown(0)) return false;
+    target = objectUnderPointer();
+    // Names, not identities: every member on an object of the picked one's
+    // name takes up the drag of the picked object.
+    if (target && target->name() == object().name()) {
+        if (Camera* camera = mainCamera()) {
+            const Vec3 pointer = in.mousePosition();
+            isMouseDrag = true;
+            const Vec3 at = target->transform().position();
+            screenPosition = camera->worldToScreenPoint(at);
+            offset = at - camera->screenToWorldPoint(Vec3(pointer.x, pointer.y, screenPosition.z));
         }
     }
-    if (in.getMouseButtonUp(0)) isMouseDrag = false;
-    if (!isMouseDrag) return false;
+    return true;
+}
 
+bool PickAndDrag::release() {
+    if (!input().getMouseButtonUp(0)) return false;
+    isMouseDrag = false;
+    return true;
+}
+
+bool PickAndDrag::move() {
+    if (!isMouseDrag) return false;
     // An object destroyed under the finger holds the drag, doing nothing, until the release.
     Object* picked = target.get();
     Camera* camera = mainCamera();
     if (!picked || !camera) return false;
+    const Vec3 pointer = input().mousePosition();
     picked->transform().setPosition(camera->screenToWorldPoint(Vec3(pointer.x, pointer.y, screenPosition.z)) + offset);
     return true;
 }
 
-void PickAndDrag::update() {
-    if (!followPointer()) return;
-    if (guide_.name && object().name() != guide_.name) return;
+void PickAndDrag::applyGuide() {
+    if (!guide_) return;
+    if (guide_->name && object().name() != guide_->name) return;
     Vec3 p = transform().localPosition();
-    const unsigned fired = guide_.apply(p);
+    const unsigned fired = guide_->apply(p);
     if (fired) transform().setLocalPosition(p);
-    if ((fired & 4u) && guide_.raisedByLastRule) *guide_.raisedByLastRule = true;
+    if ((fired & 4u) && guide_->raisedByLastRule) *guide_->raisedByLastRule = true;
+}
+
+void PickAndDrag::update() {
+    press();
+    release();
+    if (move()) applyGuide();
 }
 
 }  // namespace game

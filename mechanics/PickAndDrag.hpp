@@ -8,7 +8,13 @@
 //
 // The members differ only in their guide row: the name that switches the
 // guide on (or none, for a guide that always applies), three rules, and a flag
-// raised whenever the third rule fires (the key's "fully inserted").
+// raised whenever the third rule fires (the key's "fully inserted"). A member
+// is declared with FB_DRAG_MEMBER in its header and its row given with
+// FB_DRAG_GUIDE beside its registration.
+//
+// A toy with a guide and a game of its own (the sand knife) derives from
+// PickAndDrag without a row and runs the steps itself, in this order every
+// frame: press(), release(), then move() while it lets the object follow.
 #include <array>
 #include <optional>
 
@@ -46,19 +52,36 @@ struct GuideRow {
 
 class PickAndDrag : public fb::Behaviour {
 public:
-    explicit PickAndDrag(const GuideRow& guide) : guide_(guide) {}
+    // Without a row the object follows the pointer and nothing guides it.
+    explicit PickAndDrag(const GuideRow* guide = nullptr) : guide_(guide) {}
 
     void start() override;
     void update() override;
 
     bool dragging() const { return isMouseDrag; }
     fb::Object* picked() const { return target.get(); }
+    // Ends the drag under way and leaves the object where it is; the next press
+    // on it starts the next drag. For a toy that takes the object from the player
+    // for a while without removing the behaviour.
+    void endDrag() { isMouseDrag = false; }
 
 protected:
-    // Press, name test, release and move. True when the picked object was moved
-    // this frame; the guide comes after that, and only then. A toy with a guide
-    // and cutting of its own (the sand knife) calls this from its own update().
-    bool followPointer();
+    // The object of the first collider under the pointer, at any distance, or null.
+    // The object whose collider the ray meets, not the body it may belong to: a key
+    // or a knife is dragged by the part that was touched.
+    fb::Object* objectUnderPointer() const;
+
+    // On the frame the button goes down: picks, and starts a drag when the picked
+    // object bears this object's name. True when the button went down this frame.
+    bool press();
+    // On the frame the button goes up: ends the drag. True when it went up this frame.
+    bool release();
+    // While dragging: puts the picked object under the pointer at the depth it was
+    // picked at, keeping the grip point. True when it moved it.
+    bool move();
+    // Pushes this behaviour's own object back onto the guide row, when the row
+    // applies to its name.
+    void applyGuide();
 
     template <class C>
     static void describeDrag(fb::Describer<C>& d) {
@@ -69,7 +92,7 @@ protected:
     }
 
 private:
-    const GuideRow& guide_;
+    const GuideRow* guide_;
     bool isMouseDrag = false;
     fb::Ref<fb::Object> target;
     fb::Vec3 screenPosition{0};
@@ -77,3 +100,22 @@ private:
 };
 
 }  // namespace game
+
+// Declares a member of the family (in its header, inside namespace game): a
+// behaviour class that runs the shared drag with its own guide row.
+#define FB_DRAG_MEMBER(C)                                  \
+    class C : public ::game::PickAndDrag {                 \
+        FB_BEHAVIOUR(C)                                    \
+    public:                                                \
+        C() : ::game::PickAndDrag(&guideRow()) {}          \
+        static const ::game::GuideRow& guideRow();         \
+    }
+
+// Gives a member its guide row (name, the three rules, optionally the flag rule 3
+// raises) and registers it with the drag's fields; in a .cpp inside namespace game.
+#define FB_DRAG_GUIDE(C, ...)                              \
+    const ::game::GuideRow& C::guideRow() {                \
+        static constexpr ::game::GuideRow kRow{__VA_ARGS__}; \
+        return kRow;                                       \
+    }                                                      \
+    FB_DESCRIBE(C) { describeDrag(d); }

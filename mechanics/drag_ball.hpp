@@ -3,11 +3,5 @@
 #include "mechanics/PickAndDrag.hpp"
 
 namespace game {
-
-class drag_ball : public PickAndDrag {
-    FB_BEHAVIOUR(drag_ball)
-public:
-    drag_ball();
-};
-
+FB_DRAG_MEMBER(drag_ball);
 }  // namespace game

@@ -4,11 +4,5 @@
 #include "mechanics/PickAndDrag.hpp"
 
 namespace game {
-
-class drag_ball2 : public PickAndDrag {
-    FB_BEHAVIOUR(drag_ball2)
-public:
-    drag_ball2();
-};
-
+FB_DRAG_MEMBER(drag_ball2);
 }  // namespace game

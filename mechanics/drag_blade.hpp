@@ -3,11 +3,5 @@
 #include "mechanics/PickAndDrag.hpp"
 
 namespace game {
-
-class drag_blade : public PickAndDrag {
-    FB_BEHAVIOUR(drag_blade)
-public:
-    drag_blade();
-};
-
+FB_DRAG_MEMBER(drag_blade);
 }  // namespace game

@@ -3,11 +3,5 @@
 #include "mechanics/PickAndDrag.hpp"
 
 namespace game {
-
-class drag_blade2 : public PickAndDrag {
-    FB_BEHAVIOUR(drag_blade2)
-public:
-    drag_blade2();
-};
-
+FB_DRAG_MEMBER(drag_blade2);
 }  // namespace game

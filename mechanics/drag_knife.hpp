@@ -3,11 +3,5 @@
 #include "mechanics/PickAndDrag.hpp"
 
 namespace game {
-
-class drag_knife : public PickAndDrag {
-    FB_BEHAVIOUR(drag_knife)
-public:
-    drag_knife();
-};
-
+FB_DRAG_MEMBER(drag_knife);
 }  // namespace game

@@ -373,3 +373,36 @@ TEST(Drag, TheNameTestComparesNamesSoTwinsBothDragThePickedOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Drag, ADragEndedByTheToyHoldsTillTheNextPress) {
+    auto h = open({camera(), knifeRig()});
+    h->frames(1);
+    Object& knife = h->object("Rig/knife");
+    auto* drag = knife.get<game::drag_knife>();
+    h->mouseDown("Rig/knife");
+    h->frames(1);
+    h->mouseMove(pointerAt(*h, {1.34f, 1, 8.23f}));
+    h->frames(1);
+    ASSERT_TRUE(drag->dragging());
+
+    // The finger stays down and keeps moving: the object no longer follows it.
+    drag->endDrag();
+    h->mouseMove(pointerAt(*h, {1.34f, -1.5f, 8.23f}));
+    h->frames(2);
+    EXPECT_FALSE(drag->dragging());
+    expectNear(knife.transform().localPosition(), {1.34f, 1, 8.23f}, "where the toy ended the drag");
+
+    // Lift and press again: the next drag starts from there.
+    h->mouseUp();
+    h->frames(1);
+    h->mouseDown("Rig/knife");
+    h->frames(1);
+    h->mouseMove(pointerAt(*h, {1.34f, -1.5f, 8.23f}));
+    h->frames(1);
+    EXPECT_TRUE(drag->dragging());
+    expectNear(knife.transform().localPosition(), {1.34f, -1.5f, 8.23f}, "a fresh press drags again");
+}
+
+}  // namespace

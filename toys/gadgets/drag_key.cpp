@@ -3,17 +3,12 @@
 
 namespace game {
 
-namespace {
-constexpr GuideRow kGuide{
-    "key",
-    {GuideRule{kX, GuideRule::Off, 0, {0, 8.93f, kKeep}},
-     GuideRule{kZ, GuideRule::Below, -9.06f, {0, 8.93f, -9.06f}},
-     GuideRule{kZ, GuideRule::Above, -7.3f, {0, 8.93f, -7.3f}}},
-    &lockScene::insertkey};
-}  // namespace
+using R = GuideRule;
 
-FB_DESCRIBE(drag_key) { describeDrag(d); }
-
-drag_key::drag_key() : PickAndDrag(kGuide) {}
+FB_DRAG_GUIDE(drag_key, "key",
+              {R{kX, R::Off, 0, {0, 8.93f, kKeep}},
+               R{kZ, R::Below, -9.06f, {0, 8.93f, -9.06f}},
+               R{kZ, R::Above, -7.3f, {0, 8.93f, -7.3f}}},
+              &lockScene::insertkey)
 
 }  // namespace game

@@ -4,11 +4,5 @@
 #include "mechanics/PickAndDrag.hpp"
 
 namespace game {
-
-class drag_key : public PickAndDrag {
-    FB_BEHAVIOUR(drag_key)
-public:
-    drag_key();
-};
-
+FB_DRAG_MEMBER(drag_key);
 }  // namespace game
