@@ -2,6 +2,8 @@
 
 #include "engine/input/input.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/procedural_mesh.hpp"
 #include "engine/scene/blend_shapes.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/tween/tween.hpp"
@@ -25,6 +27,17 @@ BlendShapes* pressShape(Object& o) {
     auto* shapes = o.get<BlendShapes>();
     return shapes && shapes->blendShapeCount() > 0 ? shapes : nullptr;
 }
+
+// At load a button's mesh may not be built yet (it loads after this
+// behaviour when it comes later in the file): its generator says what shapes
+// it will have.
+bool canPressIn(Object& o) {
+    if (pressShape(o)) return true;
+    auto* mesh = o.get<MeshRenderer>();
+    if (!mesh || mesh->drawable()) return false;
+    const MeshGeneratorInfo* info = findMeshGenerator(mesh->generator());
+    return info && !info->blendShapes.empty();
+}
 }  // namespace
 
 // A tapped button is pressed in by its first blend shape and says so with its
@@ -34,7 +47,7 @@ void piano::onLoaded() {
     kit::requireObject(myPart1, "myPart1");
     kit::requireSounds(pianoS, "pianoS");
     music::forEachTagged(scene(), "pop", [](Object& button) {
-        if (!pressShape(button))
+        if (!canPressIn(button))
             throw LoadError("", "", "the press button \"" + button.path() + "\" has no blend shape to press in");
         if (!button.get<Sound>()) throw LoadError("", "", "the press button \"" + button.path() + "\" has no sound");
     });
