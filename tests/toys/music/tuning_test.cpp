@@ -53,6 +53,8 @@ struct Instrument {
     std::size_t count;
 };
 
+void PrintTo(const Instrument& i, std::ostream* os) { *os << i.scene; }
+
 class Tuning : public testing::TestWithParam<Instrument> {};
 
 TEST_P(Tuning, EveryNoteSoundsItsPitchWithinFiveCents) {
