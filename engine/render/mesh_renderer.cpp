@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/error.hpp"
+#include "engine/render/material_field.hpp"
 #include "engine/render/mesh_library.hpp"
 #include "engine/render/procedural_mesh.hpp"
 #include "engine/render/render_registry.hpp"
@@ -123,6 +124,16 @@ void MeshRenderer::setMesh(MeshPtr mesh) {
 void MeshRenderer::setMaterial(const Material& m, const std::string& textureName) {
     material_.resolved = {m, textureName};
     material_.isResolved = true;
+}
+
+void MeshRenderer::setMaterial(const MaterialField& m) {
+    if (m.isResolved) {
+        material_ = m;
+        return;
+    }
+    MaterialField resolved = m;
+    resolveMaterialField(resolved, scene(), "/material");
+    material_ = std::move(resolved);
 }
 
 void MeshRenderer::setColor(const Color& c) {

@@ -66,6 +66,9 @@ public:
     // ---- material ------------------------------------------------------------
     const Material& material() const { return material_.resolved.material; }
     void setMaterial(const Material& m, const std::string& textureName = "");
+    // A material a behaviour holds in a field (material_field.hpp); one not yet
+    // resolved is read against this renderer's scene palette.
+    void setMaterial(const MaterialField& m);
     // The base colour (sRGB, alpha included): colour cycles, fades, highlights.
     void setColor(const Color& c);
     Color color() const { return material().baseColor; }
