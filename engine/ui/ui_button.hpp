@@ -6,6 +6,11 @@
 //   {"type": "button", "onClick": {"target": "@HomeBar", "behaviour": "Home",
 //                                  "method": "goHome", "arg": "menu"}}
 //
+// A button can also answer the press itself and its end, for a control that
+// acts while it is held (a press handle): "onPress" when a press begins on it,
+// "onRelease" when that press ends, wherever the pointer is then, or when the
+// button goes away under it.
+//
 // The button needs something to catch the pointer: an image on its object
 // (or below it), or else its own rect does. Engine code may add listeners
 // besides the scene's bindings. State dump key "button": {"interactable"}.
@@ -24,6 +29,8 @@ public:
     UIButton();
 
     UIClickEvent onClick;
+    UIClickEvent onPress;
+    UIClickEvent onRelease;
 
     void addListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
     // What a click does: the bindings, then the listeners.
@@ -31,12 +38,15 @@ public:
     // Clicks so far (for tests and the state dump).
     int clicks() const { return clicks_; }
 
+    void pointerDown(const UIPointer& p) override;
     void pointerUp(const UIPointer& p, bool inside) override;
+    void pointerCancel() override;
     void dump(nlohmann::json& objectEntry) const override;
 
 private:
     std::vector<std::function<void()>> listeners_;
     int clicks_ = 0;
+    bool pressed_ = false;  // a press that began here has not ended yet
 };
 
 }  // namespace fb
