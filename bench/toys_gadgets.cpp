@@ -1,8 +1,11 @@
-// The CPU frame of the globe, the scale, the oven and the plants under
-// scripted play: a finger holding and circling the globe, one to five fingers
-// on the scale, a finger scrubbing the oven door row by row, taps pulling the
-// plants (with the replant every ninth). No renderer: logic, physics, tweens,
-// particles and the UI, as a phone pays them every frame.
+// The CPU frame of each gadget under scripted play: a finger holding and
+// circling the globe, one to five fingers on the scale, a finger scrubbing the
+// oven door row by row, taps pulling the plants (with the replant every
+// ninth), the key dragged in and turned and the lock reset, swipes screwing
+// the nut up and down, the roller ring spun by its arrows, the panda press
+// held and let go through both pandas and the restart, and the hammer
+// bonking each friend in turn. No renderer: logic, physics, tweens,
+// animators, particles and the UI, as a phone pays them every frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -80,6 +83,67 @@ Round plantsRound(int f) {
     return r;
 }
 
+// The key dragged into the lock, turned to 90, and the lock reset and opened
+// again and again.
+Round lockRound(int f) {
+    Round r;
+    if (f < 100) {
+        r.events.push_back({{"frame", f}, {"down", {{"id", 0}, {"object", "KeyRig/key"}}}});
+        r.events.push_back({{"frame", f + 3}, {"move", {{"id", 0}, {"object", "Lock/Keyhole"}}}});
+        r.events.push_back({{"frame", f + 6}, {"move", {{"id", 0}, {"object", "Lock/Body"}}}});
+        r.events.push_back(up(f + 8, 0));
+    }
+    r.events.push_back({{"frame", f + 20}, {"dial", "KeyRig/key"}, {"angle", 90}});
+    r.events.push_back({{"frame", f + 60}, {"call", {{"behaviour", "lockScene"}, {"method", "resetLock"}}}});
+    r.length = 90;
+    return r;
+}
+
+// A swipe left, then a swipe right once the nut is up.
+Round nutRound(int f) {
+    Round r;
+    r.events.push_back(down(f, 0, 700, 900));
+    r.events.push_back(move(f + 2, 0, 300, 910));
+    r.events.push_back(up(f + 3, 0));
+    r.events.push_back(down(f + 100, 0, 300, 900));
+    r.events.push_back(move(f + 102, 0, 700, 890));
+    r.events.push_back(up(f + 103, 0));
+    r.length = 200;
+    return r;
+}
+
+// A ring tapped, then its arrow pressed a few times.
+Round rollerRound(int f) {
+    Round r;
+    r.events.push_back({{"frame", f}, {"down", {{"id", 0}, {"object", "Ring1/Hub"}}}});
+    r.events.push_back(up(f + 1, 0));
+    for (int i = 0; i < 4; ++i) r.events.push_back({{"frame", f + 5 + 8 * i}, {"click", "Canvas/Directions/Left"}});
+    r.length = 180;
+    return r;
+}
+
+// The press held through a panda's squash and let go; the visit restarts
+// itself after the second panda.
+Round pandaRound(int f) {
+    Round r;
+    r.events.push_back(down(f, 0, 540, 225));
+    r.events.push_back(up(f + 200, 0));
+    r.length = 300;
+    return r;
+}
+
+// Each friend bonked in turn.
+Round hammerRound(int f) {
+    Round r;
+    for (int i = 0; i < 9; ++i) {
+        const int at = f + 20 * i;
+        r.events.push_back({{"frame", at}, {"down", {{"id", 0}, {"object", "Target" + std::to_string(i) + "/Friend/Body"}}}});
+        r.events.push_back(up(at + 1, 0));
+    }
+    r.length = 200;
+    return r;
+}
+
 void playFrames(benchmark::State& state, const char* scene, Round (*round)(int)) {
     EngineOptions o;
     o.echoLog = false;
@@ -105,9 +169,19 @@ void BM_GlobeFrame(benchmark::State& s) { playFrames(s, "globe", globeRound); }
 void BM_ScaleFrame(benchmark::State& s) { playFrames(s, "scale", scaleRound); }
 void BM_OvenFrame(benchmark::State& s) { playFrames(s, "oven", ovenRound); }
 void BM_PlantsFrame(benchmark::State& s) { playFrames(s, "plants", plantsRound); }
+void BM_LockFrame(benchmark::State& s) { playFrames(s, "lock", lockRound); }
+void BM_NutFrame(benchmark::State& s) { playFrames(s, "nut", nutRound); }
+void BM_RollerFrame(benchmark::State& s) { playFrames(s, "roller", rollerRound); }
+void BM_PandaFrame(benchmark::State& s) { playFrames(s, "panda", pandaRound); }
+void BM_HammerFrame(benchmark::State& s) { playFrames(s, "hammer", hammerRound); }
 BENCHMARK(BM_GlobeFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000)->Repetitions(3);
 BENCHMARK(BM_ScaleFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000)->Repetitions(3);
 BENCHMARK(BM_OvenFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000)->Repetitions(3);
 BENCHMARK(BM_PlantsFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000)->Repetitions(3);
+BENCHMARK(BM_LockFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000)->Repetitions(3);
+BENCHMARK(BM_NutFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000)->Repetitions(3);
+BENCHMARK(BM_RollerFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000)->Repetitions(3);
+BENCHMARK(BM_PandaFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000)->Repetitions(3);
+BENCHMARK(BM_HammerFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000)->Repetitions(3);
 
 }  // namespace

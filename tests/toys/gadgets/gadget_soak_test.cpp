@@ -19,7 +19,7 @@ std::size_t liveObjects(Harness& h) {
 }  // namespace
 
 TEST(GadgetSoak, RandomFingersForTenMinutesKeepEverySceneBounded) {
-    for (const char* name : {"globe", "scale", "oven", "plants"}) {
+    for (const char* name : {"globe", "scale", "oven", "plants", "lock", "nut", "roller", "panda", "hammer"}) {
         auto h = Harness::scene(name, {.seed = 7});
         h->frames(2);
         const std::size_t fresh = liveObjects(*h);
