@@ -32,7 +32,8 @@ FB_DESCRIBE(ParticleEmitter) {
         .field("gravity", &ParticleEmitter::gravity)
         .field("shape", &ParticleEmitter::shape)
         .field("space", &ParticleEmitter::space)
-        .field("seed", &ParticleEmitter::seed);
+        .field("seed", &ParticleEmitter::seed)
+        .field("additive", &ParticleEmitter::additive);
 }
 
 void FieldTraits<ParticleBurst>::read(ParticleBurst& v, const json& j, ReadContext& ctx) {

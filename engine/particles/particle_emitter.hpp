@@ -87,6 +87,7 @@ public:
     EmitterShape shape;
     SimulationSpace space = SimulationSpace::Local;
     int seed = 0;  // 0: from the run's seed and the object's path
+    float additive = 0;  // 0 blends over what is behind, 1 adds light (sparks, plasma, glow)
 
     // ---- control -------------------------------------------------------------
     // Starts the cycle from its beginning (again, when already playing: every

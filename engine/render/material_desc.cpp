@@ -108,10 +108,8 @@ struct Reader {
                 if (key == "color") {
                     FieldTraits<Color>::read(m.baseColor, v, ctx);
                 } else if (key == "alpha") {
-                    float a = 1;
-                    FieldTraits<float>::read(a, v, ctx);
-                    if (a < 0 || a > 1) ctx.fail("alpha runs from 0 (invisible) to 1 (solid)");
-                    m.baseColor.a = a;
+                    // Applied after the loop: keys come in sorted order, and
+                    // "color" (after "alpha") would put its own alpha back.
                 } else if (key == "roughness") {
                     FieldTraits<float>::read(m.roughness, v, ctx);
                     if (m.roughness < 0 || m.roughness > 1) ctx.fail("roughness runs from 0 (glossy) to 1 (matte)");
@@ -145,6 +143,13 @@ struct Reader {
                 }
             });
         }
+        if (auto it = desc.find("alpha"); it != desc.end())
+            ctx.at("alpha", [&] {
+                float a = 1;
+                FieldTraits<float>::read(a, *it, ctx);
+                if (a < 0 || a > 1) ctx.fail("alpha runs from 0 (invisible) to 1 (solid)");
+                m.baseColor.a = a;
+            });
     }
 };
 

@@ -51,6 +51,7 @@ void fillRenderList(Scene& scene, Vec2 screen, RenderList& list) {
                 b.position = e->worldPosition(p);
                 b.size = p.size;
                 b.color = e->colourOf(p);
+                b.additive = e->additive;
             }
         }
 }

@@ -208,6 +208,14 @@ TEST(MeshRenderer, AMeshColliderTakesTheRestMeshNotTheDrawnOne) {
     EXPECT_NEAR(hit->point.z, 0.5f, 0.01f);
 }
 
+TEST(MeshRenderer, AnAlphaBesideAColourMakesItSeeThrough) {
+    // "alpha" sorts before "color" in a JSON object; the colour must not undo it.
+    const json doc = sceneOf({{{"material", {{"color", "#d9d4ff"}, {"alpha", 0.16}}}}, {{"material", "glass"}}});
+    auto h = load(doc);
+    EXPECT_FLOAT_EQ(h->component<MeshRenderer>("M0").material().baseColor.a, 0.16f);
+    EXPECT_FLOAT_EQ(h->component<MeshRenderer>("M1").material().baseColor.a, 0.35f);
+}
+
 TEST(MeshRenderer, MaterialsComeFromThePaletteAndChangeAtRunTime) {
     const json doc = sceneOf({{{"material", "mint"}},
                               {{"material", {{"base", "soap"}, {"alpha", 0.5}}}},
