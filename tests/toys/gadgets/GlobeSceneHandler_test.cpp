@@ -21,7 +21,7 @@ protected:
     ParticleEmitter& plasma() { return h->component<ParticleEmitter>("Globe/Plasma"); }
     Sound& hum() { return h->component<Sound>("Globe/Plasma"); }
     Vec3 mousePos() {
-        const auto v = behaviourField(*h, "Globe/Plasma", "GlobeSceneHandler", "MousePos");
+        const auto v = h->fieldJson("Globe/Plasma", "GlobeSceneHandler", "MousePos");
         return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     }
     // Every spark that was alive when the globe gathered them sits at

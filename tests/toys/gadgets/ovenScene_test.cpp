@@ -21,7 +21,7 @@ protected:
     void setFill(float f) { h->component<UIImage>("Canvas/Track/Window/Fill").setFillAmount(f); }
     float fill() { return h->component<UIImage>("Canvas/Track/Window/Fill").fillAmount(); }
     std::string label() { return h->component<UIText>("Canvas/Count").text(); }
-    bool complete() { return behaviourField(*h, "Kitchen", "ovenScene", "complete").get<bool>(); }
+    bool complete() { return h->fieldJson("Kitchen", "ovenScene", "complete").get<bool>(); }
     std::size_t doors() {
         std::size_t n = 0;
         for (const auto& r : h->scene().roots()) n += r->name().rfind("OvenDoor", 0) == 0;
