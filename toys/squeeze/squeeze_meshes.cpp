@@ -36,7 +36,7 @@ void addLatLongSurface(MeshBuilder& b, int segments, int rings, At&& at) {
         }
     const auto idx = [&](int s, int k) { return first + std::uint32_t(k * (segments + 1) + s); };
     for (int k = 0; k < rings; ++k)
-        for (int s = 0; s < segments; ++s) b.addQuad(idx(s, k), idx(s + 1, k), idx(s + 1, k + 1), idx(s, k + 1));
+        for (int s = 0; s < segments; ++s) b.addQuad(idx(s, k), idx(s, k + 1), idx(s + 1, k + 1), idx(s + 1, k));
 }
 
 // ---- the reversible octopus ----------------------------------------------------
@@ -155,7 +155,7 @@ MeshData makeDome(const DomeShape& d) {
     MeshBuilder b;
     addLatLongSurface(b, d.segments, d.rings, [&](float u, float v) {
         const Vec2 p = profile(1 - v, false);
-        const float a = -u * 2 * kPi;
+        const float a = u * 2 * kPi;
         return Vec3(p.x * std::cos(a), p.y, p.x * std::sin(a));
     });
     const std::size_t shape = b.addBlendShape("pressed");
