@@ -46,13 +46,14 @@ SLIME_WIDE void pushAll(std::size_t n, const float* __restrict dx, const float* 
         const float a = t * (r * (f / (sq + 1.0f)));
         const float len = std::sqrt(sq);
         const bool away = len > 0.00001f;
-        // Dividing by 1 where the vertex sits on the press point keeps the
-        // loop branch-free; that vertex's push is then masked to zero.
+        // Every lane divides (by 1 where the vertex sits on the press point)
+        // so the loop needs no branch; that vertex then keeps its velocity.
         const float safe = away ? len : 1.0f;
-        const float ux = away ? qx / safe : 0.0f, uy = away ? qy / safe : 0.0f, uz = away ? qz / safe : 0.0f;
-        vx[i] = vx[i] + ux * a;
-        vy[i] = vy[i] + uy * a;
-        vz[i] = vz[i] + uz * a;
+        const float ux = qx / safe, uy = qy / safe, uz = qz / safe;
+        const float wx = vx[i] + ux * a, wy = vy[i] + uy * a, wz = vz[i] + uz * a;
+        vx[i] = away ? wx : vx[i];
+        vy[i] = away ? wy : vy[i];
+        vz[i] = away ? wz : vz[i];
     }
 }
 
