@@ -31,8 +31,10 @@ void addLatLongSurface(MeshBuilder& b, int segments, int rings, At&& at) {
     const std::uint32_t first = static_cast<std::uint32_t>(b.vertexCount());
     for (int k = 0; k <= rings; ++k)
         for (int s = 0; s <= segments; ++s) {
+            // The seam column is placed by the first one's angle, so the two
+            // meet exactly and the surface stays closed.
             const float u = float(s) / segments, v = float(k) / rings;
-            b.addVertex(at(u, v), Vec2(u, v));
+            b.addVertex(at(float(s % segments) / segments, v), Vec2(u, v));
         }
     const auto idx = [&](int s, int k) { return first + std::uint32_t(k * (segments + 1) + s); };
     for (int k = 0; k < rings; ++k)
@@ -68,8 +70,8 @@ Vec3 octopusPoint(const OctopusShape& o, float u, float v, bool flipped) {
     float y = o.radius * std::sin(phi) * tall + curl;
     if (v == 0) y = -o.radius * (flipped ? 1.0f : o.flat);
     if (v == 1) y = o.radius * (flipped ? o.flat : 1.0f);
-    const float r = (v == 0 || v == 1) ? 0.0f : rxz;
-    return {r * std::cos(theta), y, r * std::sin(theta)};
+    if (v == 0 || v == 1) return {0, y, 0};
+    return {rxz * std::cos(theta), y, rxz * std::sin(theta)};
 }
 
 // Eyes and a mouth painted on each face, looking along +Z. The upper face
@@ -114,7 +116,7 @@ MeshData makeOctopus(const OctopusShape& o) {
     const std::size_t shape = b.addBlendShape("flipped");
     for (int k = 0; k <= o.rings; ++k)
         for (int s = 0; s <= o.segments; ++s) {
-            const float u = float(s) / o.segments, v = float(k) / o.rings;
+            const float u = float(s % o.segments) / o.segments, v = float(k) / o.rings;
             const auto i = std::uint32_t(k * (o.segments + 1) + s);
             b.setDelta(shape, i, octopusPoint(o, u, v, true) - b.position(i));
         }
@@ -152,12 +154,14 @@ MeshData makeDome(const DomeShape& d) {
         const float sink = pressed ? -0.55f : 1.0f;
         return Vec2(rho, ballSurface(d, rho) + d.height * sink * bump * bump + lip - (t >= 1 ? 0.02f : 0.0f));
     };
-    MeshBuilder b;
-    addLatLongSurface(b, d.segments, d.rings, [&](float u, float v) {
+    const auto at = [&](float u, float v) {
         const Vec2 p = profile(1 - v, false);
+        if (v == 1) return Vec3(0, p.y, 0);
         const float a = u * 2 * kPi;
         return Vec3(p.x * std::cos(a), p.y, p.x * std::sin(a));
-    });
+    };
+    MeshBuilder b;
+    addLatLongSurface(b, d.segments, d.rings, at);
     const std::size_t shape = b.addBlendShape("pressed");
     for (int k = 0; k <= d.rings; ++k)
         for (int s = 0; s <= d.segments; ++s) {
@@ -165,6 +169,17 @@ MeshData makeDome(const DomeShape& d) {
             const float v = float(k) / d.rings;
             b.setDelta(shape, i, Vec3(0, profile(1 - v, true).y - profile(1 - v, false).y, 0));
         }
+    // A flat floor under the foot closes the dome; it sits inside the ball
+    // and never moves.
+    b.beginPatch();
+    const std::uint32_t centre = b.addVertex(Vec3(0, at(0, 0).y, 0), Vec2(0.5f, 0.5f));
+    const std::uint32_t ring = static_cast<std::uint32_t>(b.vertexCount());
+    for (int s = 0; s < d.segments; ++s) {
+        const float u = float(s) / d.segments;
+        b.addVertex(at(u, 0), Vec2(0.5f + 0.5f * std::cos(u * 2 * kPi), 0.5f + 0.5f * std::sin(u * 2 * kPi)));
+    }
+    for (int s = 0; s < d.segments; ++s)
+        b.addTriangle(centre, ring + std::uint32_t(s), ring + std::uint32_t((s + 1) % d.segments));
     return b.build();
 }
 
@@ -187,7 +202,9 @@ Vec3 blobPoint(const BlobShape& s, float u, float v) {
     const float theta = u * 2 * kPi;
     const float phi = -kPi / 2 + v * kPi;
     const float waist = 1 + s.lobeDepth * std::cos(s.lobes * theta) * std::cos(phi);
-    const float r = (v == 0 || v == 1) ? 0.0f : s.radius * std::cos(phi) * waist;
+    if (v == 0) return {0, -s.radius * 0.3f, 0};
+    if (v == 1) return {0, s.radius * s.height, 0};
+    const float r = s.radius * std::cos(phi) * waist;
     float y = s.radius * std::sin(phi);
     y *= phi > 0 ? s.height : 0.3f;
     return {r * std::cos(theta), y, r * std::sin(theta)};

@@ -220,7 +220,7 @@ TEST(Pipes, DraggingPulsesOnEveryChangeAndLiftingAnywhereStopsTheSound) {
     h->frames(1);
     h->fingerUp(0);
     h->frames(1);
-    EXPECT_EQ(countOf(*h, "sound.stop", "clip", "squish_loop"), 1u);
+    EXPECT_EQ(countOf(*h, "sound.stop", "clip", "rubber_bend_loop"), 1u);
     EXPECT_FLOAT_EQ(weight(*h, "Pipe2"), 40);
 }
 
