@@ -163,4 +163,55 @@ TEST(FidgetBallGate, OnlyPiecesAreActedOn) {
     EXPECT_EQ(h->count("haptic.impact"), 0u);
 }
 
+// Both gates with a piece moved through them by hand.
+TEST(FidgetBallGate, APieceMovedThroughBothGates) {
+    const char* scene = R"({
+      "objects": [
+        {"name": "Up", "components": [{"type": "sound", "clip": "pop_soft"}]},
+        {"name": "Up2", "components": [{"type": "sound", "clip": "boing"}]},
+        {"name": "box1", "components": [{"type": "box_collider", "size": [1, 1, 1], "trigger": true}],
+         "behaviours": [{"type": "hitCol1", "popUp": "@Up", "popUp2": "@Up2"}]},
+        {"name": "box2", "position": [5, 0, 0], "components": [{"type": "box_collider", "size": [1, 1, 1], "trigger": true}],
+         "behaviours": [{"type": "hitCol1", "popUp": "@Up", "popUp2": "@Up2"}]},
+        {"name": "Piece", "position": [-3, 0, 0], "components": [
+          {"type": "mesh", "generator": "ball", "blend": [40]},
+          {"type": "sphere_collider", "radius": 0.2}, {"type": "rigid_body", "kinematic": true, "useGravity": false},
+          {"type": "animator", "flags": {"playIt": false}}]}
+      ]})";
+    auto h = Harness::json(scene);
+    h->frames(1);
+    auto put = [&](float x) {
+        h->object("Piece").transform().setPosition(Vec3(x, 0, 0));
+        h->frames(2);
+    };
+    put(0);
+    EXPECT_TRUE(flag(*h, "Piece", "playIt"));
+    EXPECT_EQ(countOf(*h, "sound.play", "clip", "pop_soft"), 1u);
+    EXPECT_EQ(h->count("haptic.impact"), 1u);
+    put(2.5f);
+    EXPECT_FALSE(flag(*h, "Piece", "playIt"));
+    EXPECT_EQ(h->count("haptic.impact"), 2u);
+    EXPECT_EQ(countOf(*h, "sound.play", "clip", "boing"), 0u) << "the second pop waits 0.3 s";
+    put(0);  // back in while its pop still plays: the flag rises, the pop is not restarted
+    EXPECT_TRUE(flag(*h, "Piece", "playIt"));
+    EXPECT_EQ(countOf(*h, "sound.play", "clip", "pop_soft"), 1u);
+    EXPECT_EQ(h->count("haptic.impact"), 3u);
+    put(2.5f);
+    h->frames(20);
+    EXPECT_EQ(countOf(*h, "sound.play", "clip", "boing"), 1u);
+    h->frames(60);
+    put(5);
+    auto& body = h->component<RigidBody>("Piece");
+    EXPECT_FALSE(body.isKinematic());
+    EXPECT_TRUE(body.useGravity());
+    EXPECT_TRUE(flag(*h, "Piece", "playIt"));
+    EXPECT_EQ(weight(*h, "Piece"), 0) << "unsqueezed";
+    EXPECT_EQ(countOf(*h, "sound.play", "clip", "boing"), 2u);
+    const std::size_t pulses = h->count("haptic.impact"), sounds = h->count("sound.play");
+    h->frames(60);  // it falls out of the second gate: a pulse, nothing else
+    EXPECT_EQ(h->count("haptic.impact"), pulses + 1);
+    EXPECT_EQ(h->count("sound.play"), sounds);
+    EXPECT_TRUE(flag(*h, "Piece", "playIt"));
+}
+
 }  // namespace
