@@ -151,6 +151,7 @@ TEST(FidgetBallGate, OnlyPiecesAreActedOn) {
           {"type": "animator", "flags": {"other": false}}]}
       ]})";
     auto h = Harness::json(scene);
+    game::Home::isVibrate = true;  // no home bar here to switch it on
     h->frames(1);
     for (const char* name : {"Stone", "Piece"}) {
         for (float x : {0.0f, 3.0f}) {
@@ -179,6 +180,7 @@ TEST(FidgetBallGate, APieceMovedThroughBothGates) {
           {"type": "animator", "flags": {"playIt": false}}]}
       ]})";
     auto h = Harness::json(scene);
+    game::Home::isVibrate = true;  // no home bar here to switch it on
     h->frames(1);
     auto put = [&](float x) {
         h->object("Piece").transform().setPosition(Vec3(x, 0, 0));
