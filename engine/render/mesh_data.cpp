@@ -44,17 +44,22 @@ void computeSmoothNormals(std::span<const Vec3> positions, std::span<const std::
         normalsOut[c] += face;
     }
 
-    // Representatives come first in their group, so one forward pass finishes
-    // them before their twins copy them.
+    // Every sum is normalised in one branch-free pass (the slime does this
+    // for every vertex every frame, so it must run wide); then the twins of
+    // a welded group copy their representative, which comes first.
+    float* out = &normalsOut[0].x;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t r = welded ? weld[i] : i;
-        if (r != i) {
-            normalsOut[i] = normalsOut[r];
-            continue;
-        }
-        const float len2 = glm::dot(normalsOut[i], normalsOut[i]);
-        normalsOut[i] = len2 > 1e-30f ? normalsOut[i] / std::sqrt(len2) : Vec3(0, 1, 0);
+        const float x = out[3 * i], y = out[3 * i + 1], z = out[3 * i + 2];
+        const float len2 = x * x + y * y + z * z;
+        const bool usable = len2 > 1e-30f;
+        const float len = std::sqrt(usable ? len2 : 1.0f);
+        out[3 * i] = usable ? x / len : 0.0f;
+        out[3 * i + 1] = usable ? y / len : 1.0f;
+        out[3 * i + 2] = usable ? z / len : 0.0f;
     }
+    if (welded)
+        for (std::size_t i = 0; i < n; ++i)
+            if (weld[i] != i) normalsOut[i] = normalsOut[weld[i]];
 }
 
 namespace {
