@@ -628,9 +628,12 @@ void PhysicsWorld::Impl::rebuild(RigidBody& b) {
     info.m_restitution = first ? first->bounciness() : 0;
     info.m_linearDamping = bulletDamping(b.drag());
     info.m_angularDamping = bulletDamping(b.angularDrag());
-    // Bullet's default thresholds would freeze a slowly rolling ball.
-    info.m_linearSleepingThreshold = 0.05f;
-    info.m_angularSleepingThreshold = 0.05f;
+    // Bullet's default thresholds would freeze a slowly rolling ball; much lower
+    // ones keep a settled pile of pieces jittering awake for ever (each sleeps
+    // only once all it touches has stayed below both for two seconds). A ball
+    // still rolls at these: its turn rate v / r stays above the angular one.
+    info.m_linearSleepingThreshold = 0.3f;
+    info.m_angularSleepingThreshold = 0.4f;
     p.object = std::make_unique<btRigidBody>(info);
     btRigidBody& o = *p.object;
     o.setUserPointer(&p);

@@ -64,7 +64,6 @@ TEST_F(BladePress, TheFiftySixthEndsTheVisitOnceAndTheSceneStartsOver) {
     EXPECT_NEAR(blade().transform().localPosition().y, -5.24f, 1e-3f);
     // 0.5 s later it rises and the motor runs once.
     h->frames(30);
-    ASSERT_EQ(h->count("sound.play") - h->events("sound.play").size() + h->events("sound.play").size(), h->count("sound.play"));
     std::size_t motors = 0;
     for (auto& e : h->events("sound.play")) motors += e["clip"] == "motor";
     EXPECT_EQ(motors, 1u);
