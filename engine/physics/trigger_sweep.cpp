@@ -85,8 +85,8 @@ void sweepConvex(btCollisionWorld& world, const btConvexShape& shape, const btTr
     // Each object once, in the order the path met them (legs overlap at their ends).
     std::vector<EveryHit::Hit> seen;
     for (const auto& h : cb.hits) {
-        if (std::any_of(seen.begin(), seen.end(), [&](const auto& x) { return x.object == h.object && x.child == h.child; }))
-            continue;
+        const auto same = [&](const EveryHit::Hit& x) { return x.object == h.object && x.child == h.child; };
+        if (std::any_of(seen.begin(), seen.end(), same)) continue;
         seen.push_back(h);
         met(*h.object, h.child);
     }

@@ -18,7 +18,8 @@ protected:
         start([&](Scene& s) {
             blade = &box(s, "Blade", {-1, 0, 0}, bladeRole, {0.05f, 1, 1});
             for (int i = 0; i < 10; ++i)
-                record(box(s, "P" + std::to_string(i), {0.5f * static_cast<float>(i), 0, 0}, pieceRole, {0.1f, 0.5f, 0.5f}));
+                record(box(s, "P" + std::to_string(i), {0.5f * static_cast<float>(i), 0, 0}, pieceRole,
+                           {0.1f, 0.5f, 0.5f}));
         });
     }
 };

@@ -19,7 +19,8 @@ void walk(const json& object, const std::string& tag, int copies,
         if (!child.is_object()) continue;
         if (child.contains("repeat")) {
             const json& r = child["repeat"];
-            const int n = r.is_object() && r.contains("count") && r["count"].is_number_integer() ? r["count"].get<int>() : 0;
+            const bool counted = r.is_object() && r.contains("count") && r["count"].is_number_integer();
+            const int n = counted ? r["count"].get<int>() : 0;
             if (child.contains("object")) walk(child["object"], tag, copies * n, fn);
         } else if (!child.contains("template")) {
             walk(child, tag, copies, fn);
@@ -64,8 +65,8 @@ void requireCuttablePieces(const fb::PrefabRef& prefab, const std::string& tag, 
     kit::require(bool(prefab), field, "must name a template");
     const int found = countTagged(*prefab, tag);
     kit::require(found == n, field,
-                 "template \"" + prefab->name + "\" must hold exactly " + std::to_string(n) + " pieces tagged \"" + tag +
-                     "\", holds " + std::to_string(found));
+                 "template \"" + prefab->name + "\" must hold exactly " + std::to_string(n) + " pieces tagged \"" +
+                     tag + "\", holds " + std::to_string(found));
     forEachTagged(prefab->object, tag, [&](const json& piece, int) {
         const std::string name = piece.value("name", std::string("?"));
         kit::require(hasCollider(piece), field, "piece \"" + name + "\" of \"" + prefab->name + "\" has no collider");

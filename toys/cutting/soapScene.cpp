@@ -38,7 +38,9 @@ void soapScene::update() {
     if (soapVal != kPieces) return;
     // Taken from the player: a drag under way ends with its behaviour.
     if (auto* drag = knife->get<drag_knife>()) knife->removeComponent(drag);
-    tweens().moveLocal(*knife, Vec3(1.34f, 2.39f, 8.24f), 0.5f).ease(Ease::Linear).onComplete(this, &soapScene::createOne);
+    tweens().moveLocal(*knife, Vec3(1.34f, 2.39f, 8.24f), 0.5f)
+        .ease(Ease::Linear)
+        .onComplete(this, &soapScene::createOne);
     soapVal = kPieces + 1;
 }
 

@@ -68,7 +68,8 @@ TEST_F(BladePress, TheFiftySixthEndsTheVisitOnceAndTheSceneStartsOver) {
     for (auto& e : h->events("sound.play")) motors += e["clip"] == "motor";
     EXPECT_EQ(motors, 1u);
     // The reload: 0.5 + 7 × 0.2 + 0.4 s after the end began, asynchronously.
-    while (h->count("scene.request") == 0 && h->engine().frameCount() < static_cast<std::uint64_t>(end + 300)) h->frames(1);
+    const auto giveUp = static_cast<std::uint64_t>(end + 300);
+    while (h->count("scene.request") == 0 && h->engine().frameCount() < giveUp) h->frames(1);
     const auto loads = h->events("scene.request");
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0]["name"], "bladepress");

@@ -127,7 +127,8 @@ TEST_P(PipeTemplate, IsRefusedAtLoad) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PipeTemplate,
-    testing::Values(BadPipe{"an end that is the pipe itself", "\"name\": \"Pipe\",", "\"name\": \"Pipe\", \"tag\": \"pipe\",",
+    testing::Values(BadPipe{"an end that is the pipe itself", "\"name\": \"Pipe\",",
+                            "\"name\": \"Pipe\", \"tag\": \"pipe\",",
                             "not the pipe itself"},
                     BadPipe{"a pipe with two ends", "\"name\": \"S0\",", "\"name\": \"S0\", \"tag\": \"pipe\",",
                             "exactly one end"},

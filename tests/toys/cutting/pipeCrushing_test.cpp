@@ -23,7 +23,8 @@ protected:
     Object* wholePipe() {
         Object* best = nullptr;
         h->scene().forEach([&](Object& o) {
-            if (o.compareTag("pipe") && (!best || o.transform().position().z > best->transform().position().z)) best = &o;
+            const bool lower = !best || o.transform().position().z > best->transform().position().z;
+            if (o.compareTag("pipe") && lower) best = &o;
         });
         return best;
     }
