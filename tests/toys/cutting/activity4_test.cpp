@@ -21,7 +21,7 @@ protected:
 
     std::size_t runs() {
         std::size_t n = 0;
-        for (auto& e : h->events("sound.play")) n += e["clip"] == "whoosh";
+        for (auto& e : h->events("sound.play")) n += e["clip"] == "blade_swish";
         return n;
     }
     // A tap on the button: down in one frame, up (the click) in the next.
