@@ -17,6 +17,7 @@
 #include "engine/physics/physics_links.hpp"
 #include "engine/physics/ray_shapes.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "engine/physics/trigger_sweep.hpp"
 
 namespace fb {
 
@@ -282,6 +283,8 @@ struct PhysicsWorld::Impl {
     std::vector<Proxy*> dynamics;       // in Bullet, dynamic: they write their placement back
     std::vector<RigidBody*> watched;    // bodies holding colliders of descendant objects
     std::vector<RayCandidates::Pending> rayStack;
+    // Triggers moved by code since the last step, with the pose Bullet had for them.
+    std::vector<std::pair<Collider*, btTransform>> movedTriggers;
     std::uint64_t nextSerial = 1;
     std::uint64_t steps = 0;
     std::uint64_t syncedChanges = ~std::uint64_t(0);  // Transform::changeCount() at the last sync
@@ -293,6 +296,7 @@ struct PhysicsWorld::Impl {
     void applyForces();
     void writeBack();
     void collectContacts();
+    void sweepMovedTriggers();
     void snapshotVelocities();
     void close();
 
@@ -340,6 +344,7 @@ void PhysicsWorld::Impl::close() {
     colliderQueue.clear();
     bodyQueue.clear();
     forceQueue.clear();
+    movedTriggers.clear();
     contacts.clear();
 }
 
@@ -376,6 +381,7 @@ void PhysicsWorld::Impl::pushTransforms() {
             const Mat4& m = t.localToWorld();
             if (m == p->pushed) continue;
             p->pushed = m;
+            if (p->trigger && p->inWorld) movedTriggers.emplace_back(&c, p->object->getWorldTransform());
             if (scaleChanged(t.lossyScale(), l.shapeScale)) {
                 queueCollider(c);
             } else if (!p->body && !l.moved) {
@@ -622,9 +628,12 @@ void PhysicsWorld::Impl::rebuild(RigidBody& b) {
     info.m_restitution = first ? first->bounciness() : 0;
     info.m_linearDamping = bulletDamping(b.drag());
     info.m_angularDamping = bulletDamping(b.angularDrag());
-    // Bullet's default thresholds would freeze a slowly rolling ball.
-    info.m_linearSleepingThreshold = 0.05f;
-    info.m_angularSleepingThreshold = 0.05f;
+    // Bullet's default thresholds would freeze a slowly rolling ball; much lower
+    // ones keep a settled pile of pieces jittering awake for ever (each sleeps
+    // only once all it touches has stayed below both for two seconds). A ball
+    // still rolls at these: its turn rate v / r stays above the angular one.
+    info.m_linearSleepingThreshold = 0.3f;
+    info.m_angularSleepingThreshold = 0.4f;
     p.object = std::make_unique<btRigidBody>(info);
     btRigidBody& o = *p.object;
     o.setUserPointer(&p);
@@ -752,7 +761,34 @@ void PhysicsWorld::Impl::collectContacts() {
             contacts.addContact(*ca, *cb, pt.getDistance(), point, toVec3(pt.m_normalWorldOnB), va, vb);
         }
     }
+    sweepMovedTriggers();
     contacts.endStep();
+}
+
+void PhysicsWorld::Impl::sweepMovedTriggers() {
+    for (auto& [c, from] : movedTriggers) {
+        Proxy* self = c->link().own.get();
+        if (!self || !self->inWorld || !self->trigger || !c->isActiveAndEnabled()) continue;
+        const btCollisionShape* shape = self->object->getCollisionShape();
+        if (!shape || !shape->isConvex()) continue;
+        const btTransform to = self->object->getWorldTransform();
+        if (to.getOrigin() == from.getOrigin() && to.getBasis() == from.getBasis()) continue;
+        sweepConvex(
+            world, *static_cast<const btConvexShape*>(shape), from, to,
+            [self](const btCollisionObject& o) {
+                const Proxy* other = proxyOf(&o);
+                return other && other != self && interacts(*self, *other);
+            },
+            [&](const btCollisionObject& o, int child) {
+                const Proxy* other = proxyOf(&o);
+                Collider* oc = other->colliderAt(child);
+                if (!oc || oc == c) return;
+                const Vec3 at = toVec3(o.getWorldTransform().getOrigin());
+                contacts.addContact(*c, *oc, -1e-3f, at, Vec3(0, 1, 0), toVec3(self->velocityBeforeStep),
+                                    toVec3(other->velocityBeforeStep));
+            });
+    }
+    movedTriggers.clear();
 }
 
 // ---- PhysicsWorld -------------------------------------------------------------
@@ -818,6 +854,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
         m.detachFromHost(c);
         m.contacts.forget(c, false);
     }
+    std::erase_if(m.movedTriggers, [&](const auto& moved) { return moved.first == &c; });
     l.own.reset();
     l.host = nullptr;
     l.body = nullptr;

@@ -1,15 +1,19 @@
 #pragma once
-// Looking at the cutting toys in scenario tests: their scene files as JSON to
-// break on purpose, a behaviour's field from the state dump, screen points of
-// world points, and the live objects of a scene.
+// Looking at and playing the cutting toys in scenario tests: their scene files
+// (as JSON or text) to break on purpose, a behaviour's field from the state
+// dump, screen points of world points, the pieces of a scene by tag, the live
+// objects of a scene, and a seeded random player for the bounded-play checks.
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/error.hpp"
+#include "engine/core/random.hpp"
 #include "engine/scene/camera.hpp"
 #include "engine/scene/scene.hpp"
 #include "tests/support/harness.hpp"
@@ -60,6 +64,57 @@ inline void expectRefused(const nlohmann::json& scene, const std::string& needle
     } catch (const LoadError& e) {
         EXPECT_NE(std::string(e.what()).find(needle), std::string::npos) << e.what();
     }
+}
+
+inline std::size_t taggedCount(Harness& h, const std::string& tag) {
+    std::size_t n = 0;
+    h.scene().forEach([&](Object& o) { n += o.compareTag(tag) && !o.destroyPending(); });
+    return n;
+}
+
+inline std::size_t liveObjects(Harness& h) {
+    std::size_t n = 0;
+    h.scene().forEach([&](Object& o) { n += !o.destroyPending(); });
+    return n;
+}
+
+inline std::string sceneText(const std::string& name) {
+    std::ifstream in(std::string(FIDGET_SOURCE_DIR) + "/scenes/" + name + ".json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Replaces the first occurrence of `from` in the text; fails loudly when absent.
+inline std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    if (at == std::string::npos) throw std::runtime_error("\"" + from + "\" not in the scene text");
+    return text.replace(at, from.size(), to);
+}
+
+// A player who puts one to three fingers down at random places, slides them
+// and lifts them, for `frames` frames.
+inline void randomFingers(Harness& h, int frames, std::uint64_t seed) {
+    Random r(seed);
+    bool down[3] = {false, false, false};
+    for (int f = 0; f < frames; ++f) {
+        const int id = r.range(0, 3);
+        const Vec2 p(r.range(0.0f, 1080.0f), r.range(0.0f, 1700.0f));
+        const int what = r.range(0, 10);
+        if (!down[id] && what < 3) {
+            h.fingerDown(id, p);
+            down[id] = true;
+        } else if (down[id] && what < 8) {
+            h.fingerMove(id, p);
+        } else if (down[id]) {
+            h.fingerUp(id);
+            down[id] = false;
+        }
+        h.frames(1);
+    }
+    for (int id = 0; id < 3; ++id)
+        if (down[id]) h.fingerUp(id);
+    h.frames(1);
 }
 
 }  // namespace fb::test
