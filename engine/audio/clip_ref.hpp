@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/clip.hpp"
-#include "engine/behaviour/field_traits.hpp"
+#include "engine/fields/field_traits.hpp"
 
 namespace fb {
 

@@ -43,7 +43,7 @@
 #include "engine/audio/clip_ref.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/audio/playback.hpp"
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/scene/component.hpp"
 
 namespace fb {

@@ -6,7 +6,7 @@
 #include <box2d/box2d.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/behaviour/field_traits.hpp"
+#include "engine/fields/field_traits.hpp"
 #include "engine/io/scene_builder.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "engine/physics/rigid_body_2d.hpp"

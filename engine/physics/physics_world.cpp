@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/engine.hpp"
-#include "engine/behaviour/field_traits.hpp"
+#include "engine/fields/field_traits.hpp"
 #include "engine/io/scene_builder.hpp"
 #include "engine/physics/bullet_math.hpp"
 #include "engine/physics/collider.hpp"

@@ -27,7 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/render/material_desc.hpp"
 #include "engine/render/render_list.hpp"
 #include "engine/scene/blend_shapes.hpp"

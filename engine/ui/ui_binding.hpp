@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/ref.hpp"
 

@@ -12,7 +12,7 @@
 // Every change of the value calls the bindings, whether it came from the
 // pointer, from code (setValue) or from an input trace; setValueWithoutNotify
 // changes it silently. State dump key "slider": {"value", "min", "max"}.
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/scene/ref.hpp"
 #include "engine/ui/ui_binding.hpp"
 #include "engine/ui/ui_control.hpp"
