@@ -50,8 +50,8 @@
 //
 // Enabling and disabling: a disabled animator (or one on an inactive object)
 // stops and holds its pose. Becoming live again restarts it from the entry
-// state at time 0 — so re-enabling replays a one-shot animation, as the
-// hammer's targets need — while the flags keep their values.
+// state at time 0 — so re-enabling replays a one-shot animation, as targets that
+// pop up again need — while the flags keep their values.
 //
 // Dump: "animator": {flag: value, …} and "animatorState": {"name", "time"}.
 #include <memory>

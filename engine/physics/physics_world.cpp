@@ -379,7 +379,7 @@ void PhysicsWorld::Impl::pushTransforms() {
             if (scaleChanged(t.lossyScale(), l.shapeScale)) {
                 queueCollider(c);
             } else if (!p->body && !l.moved) {
-                // A static collider that moves (a dragged knife without a body)
+                // A static collider that moves (a dragged tool without a body)
                 // becomes kinematic to Bullet, so it pushes and wakes what it meets.
                 l.moved = true;
                 queueCollider(c);
