@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/fields/class_info.hpp"
 #include "engine/behaviour/routine.hpp"
 #include "engine/core/math.hpp"
 #include "engine/fields/class_info.hpp"

@@ -196,7 +196,7 @@ struct FieldTraits<Ref<T>> {
                 auto all = o->getAll<T>();
                 if (index >= static_cast<int>(all.size()))
                     throw LoadError::unplaced("", "object \"" + o->path() + "\" has no such component (" +
-                                                      std::to_string(all.size()) + " of the kind wanted)");
+                                              std::to_string(all.size()) + " of the kind wanted)");
                 target->reset(all[index]);
             });
         }

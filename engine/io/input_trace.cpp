@@ -176,7 +176,7 @@ Vec2 screenPointOf(Engine& engine, const std::string& objectPath) {
     bool ambiguous = false;
     Object* o = scene->findPath(objectPath, &ambiguous);
     if (!o) throw LoadError::unplaced("", ambiguous ? "\"" + objectPath + "\" matches more than one object"
-                                        : "no object \"" + objectPath + "\" in scene " + scene->name());
+                                                    : "no object \"" + objectPath + "\" in scene " + scene->name());
     Camera* cam = scene->mainCamera();
     if (!cam) throw LoadError::unplaced("", "scene " + scene->name() + " has no camera");
     const Vec3 s = cam->worldToScreenPoint(o->transform().position());
@@ -255,8 +255,9 @@ void applyTraceEvent(Engine& engine, const TraceEvent& e, const std::string& fil
                 if (!e.object.empty()) {
                     bool ambiguous = false;
                     Object* o = scene->findPath(e.object, &ambiguous);
-                    if (!o) throw LoadError::unplaced("", ambiguous ? "\"" + e.object + "\" matches more than one object"
-                                                        : "no object \"" + e.object + "\"");
+                    if (!o)
+                        throw LoadError::unplaced("", ambiguous ? "\"" + e.object + "\" matches more than one object"
+                                                                : "no object \"" + e.object + "\"");
                     target = pick(*o);
                     if (!target) throw LoadError::unplaced("", "\"" + e.object + "\" has no " + e.behaviour);
                 } else {

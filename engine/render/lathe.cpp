@@ -68,7 +68,9 @@ void appendArc(std::vector<ProfilePoint>& out, float cr, float cy, float radius,
     for (int k = skipFirst ? 1 : 0; k <= steps; ++k) {
         const float a = a0 + (a1 - a0) * float(k) / steps;
         // Quarter turns land exactly, so an arc meets straight runs without a sliver.
-        auto snap = [](float x) { return std::abs(x) < 1e-6f ? 0.0f : std::abs(std::abs(x) - 1) < 1e-6f ? std::copysign(1.0f, x) : x; };
+        auto snap = [](float x) {
+            return std::abs(x) < 1e-6f ? 0.0f : std::abs(std::abs(x) - 1) < 1e-6f ? std::copysign(1.0f, x) : x;
+        };
         ProfilePoint p;
         p.r = cr + radius * snap(std::cos(a));
         p.y = cy + radius * snap(std::sin(a));

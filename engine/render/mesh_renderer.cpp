@@ -84,7 +84,7 @@ void MeshRenderer::buildMesh() {
     }
     if (wanted.size() > weights_.size())
         throw LoadError::unplaced("/blend",
-                        "the mesh has " + std::to_string(weights_.size()) + " blend shape" +
+                                  "the mesh has " + std::to_string(weights_.size()) + " blend shape" +
                             (weights_.size() == 1 ? "" : "s") + ", not " + std::to_string(wanted.size()));
     for (std::size_t i = 0; i < wanted.size(); ++i) setBlendShapeWeight(int(i), wanted[i]);
 }

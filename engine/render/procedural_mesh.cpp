@@ -1,6 +1,7 @@
 #include "engine/render/procedural_mesh.hpp"
 
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <sstream>
 
@@ -106,9 +107,10 @@ namespace {
 
 using namespace mesh_params;
 
-std::vector<MeshGenerator>& generators() {
-    static std::vector<MeshGenerator> all = [] {
-        std::vector<MeshGenerator> g;
+// A deque: a registration leaves every earlier generator where it is.
+std::deque<MeshGenerator>& generators() {
+    static std::deque<MeshGenerator> all = [] {
+        std::deque<MeshGenerator> g;
         g.push_back({{"rounded_box", "a box with rounded edges and corners",
                       {vec3("size", {1, 1, 1}, "side lengths along x, y, z"),
                        number("radius", 0.1, 0, 500, "rounding of edges and corners; 0 for sharp"),
@@ -253,7 +255,7 @@ void validate(const MeshGenerator& g, const json& params) {
     }
     if (!params.is_object())
         throw LoadError::unplaced("", "parameters of mesh generator \"" + g.info.name + "\" must be an object, not " +
-                                    typeName(params));
+                                  typeName(params));
     for (auto it = params.begin(); it != params.end(); ++it) {
         const MeshParamInfo* declared = nullptr;
         for (const MeshParamInfo& p : g.info.params)

@@ -102,7 +102,8 @@ std::deque<IconGlyph>& glyphs() {
             const float a = 60 * kPi / 180;
             const Vec2 e(std::cos(a) * 0.6f, std::sin(a) * 0.6f);
             const Vec2 along(-std::sin(a), std::cos(a)), out(std::cos(a), std::sin(a));
-            const float head = triangle(p, e + along * 0.34f, e - along * 0.04f + out * 0.3f, e - along * 0.04f - out * 0.3f);
+            const float head =
+                triangle(p, e + along * 0.34f, e - along * 0.04f + out * 0.3f, e - along * 0.04f - out * 0.3f);
             return unite(ring, head);
         });
         add("vibrate_on", [](Vec2 p) {
@@ -122,7 +123,8 @@ std::deque<IconGlyph>& glyphs() {
             return cut(d, circle(p, {0, 0}, 0.25f));
         });
         add("close", [](Vec2 p) {
-            return unite(capsule(p, {-0.6f, -0.6f}, {0.6f, 0.6f}, 0.13f), capsule(p, {-0.6f, 0.6f}, {0.6f, -0.6f}, 0.13f));
+            return unite(capsule(p, {-0.6f, -0.6f}, {0.6f, 0.6f}, 0.13f),
+                         capsule(p, {-0.6f, 0.6f}, {0.6f, -0.6f}, 0.13f));
         });
         add("no_ads", [](Vec2 p) {
             const float ring = std::fabs(circle(p, {0, 0}, 0.8f)) - 0.075f;

@@ -29,7 +29,7 @@ T& traceTarget(Engine& engine, const std::string& path, const char* kind) {
     bool ambiguous = false;
     Object* o = scene->findPath(path, &ambiguous);
     if (!o) throw LoadError::unplaced("", ambiguous ? "\"" + path + "\" matches more than one object"
-                                        : "no object \"" + path + "\" in scene " + scene->name());
+                                                    : "no object \"" + path + "\" in scene " + scene->name());
     T* c = o->get<T>();
     if (!c) throw LoadError::unplaced("", "\"" + path + "\" has no " + kind);
     return *c;

@@ -1,7 +1,7 @@
 #pragma once
 // What the knives and machines cut: a bendable pipe and a slab that opens
-// along a cut. Scene files reach it by generator
-// name; code may build it directly.
+// along a cut. Scene files reach them by generator name ("pipe", "slab");
+// code may build them directly.
 #include "engine/render/mesh_data.hpp"
 
 namespace game {

@@ -16,8 +16,8 @@ void require(bool ok, std::string_view field, const std::string& fault) {
 void requireAnimatorFlag(const fb::Ref<fb::Object>& ref, std::string_view field, std::string_view flag) {
     fb::Animator& a = requireComponent<fb::Animator>(ref, field, "animator");
     if (!a.hasFlag(flag))
-        throw fb::LoadError::unplaced(fieldPath(field),
-                            "the animator of \"" + ref->name() + "\" has no flag \"" + std::string(flag) + "\"");
+        throw fb::LoadError::unplaced(
+            fieldPath(field), "the animator of \"" + ref->name() + "\" has no flag \"" + std::string(flag) + "\"");
 }
 
 void requireSounds(const std::vector<fb::Ref<fb::Sound>>& sounds, std::string_view field) {

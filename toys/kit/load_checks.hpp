@@ -57,8 +57,8 @@ void requireNonEmpty(const V& values, std::string_view field) {
 template <class V>
 void requireAtLeast(const V& values, std::size_t n, std::string_view field) {
     if (values.size() < n)
-        throw fb::LoadError::unplaced(fieldPath(field),
-                            "needs at least " + std::to_string(n) + " entries, has " + std::to_string(values.size()));
+        throw fb::LoadError::unplaced(fieldPath(field), "needs at least " + std::to_string(n) + " entries, has " +
+                                                            std::to_string(values.size()));
 }
 
 // The referenced object carries a component of type C (named `what` in the message).
@@ -66,7 +66,8 @@ template <class C, class T>
 C& requireComponent(const fb::Ref<T>& ref, std::string_view field, std::string_view what) {
     requireObject(ref, field);
     C* c = objectOf(*ref).template get<C>();
-    if (!c) throw fb::LoadError::unplaced(fieldPath(field), "\"" + objectOf(*ref).name() + "\" has no " + std::string(what));
+    if (!c)
+        throw fb::LoadError::unplaced(fieldPath(field), "\"" + objectOf(*ref).name() + "\" has no " + std::string(what));
     return *c;
 }
 

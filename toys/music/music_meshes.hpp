@@ -1,6 +1,6 @@
 #pragma once
-// The round push buttons of the music toys. Scene files reach it by generator
-// name; code may build it directly.
+// The round push button of the music toys. Scene files reach it by generator
+// name ("button"); code may build it directly.
 #include "engine/render/mesh_data.hpp"
 
 namespace game {

@@ -1,6 +1,6 @@
 #pragma once
 // The pop-it cell the boards are tiled from. Scene files reach it by generator
-// name; code may build it directly.
+// name ("bubble"); code may build it directly.
 #include "engine/render/mesh_data.hpp"
 
 namespace game {

@@ -1,6 +1,6 @@
 #pragma once
-// The squeeze ball. Scene files reach it by generator
-// name; code may build it directly.
+// The squeeze ball. Scene files reach it by generator name ("ball"); code may
+// build it directly.
 #include "engine/render/mesh_data.hpp"
 
 namespace game {

@@ -1,9 +1,9 @@
 // Wet sounds of the squeeze toys and slimes: a bed of noise through a
 // wandering low resonance, with small air bubbles squeezed out of the goo.
+#include <string>
+
 #include "engine/audio/clip_recipes.hpp"
 #include "engine/audio/sound_shapes.hpp"
-
-#include <string>
 
 namespace game {
 namespace {

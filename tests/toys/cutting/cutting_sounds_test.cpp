@@ -18,7 +18,10 @@ void expectClips(const std::vector<std::string>& wanted) {
     for (const auto& w : wanted) EXPECT_TRUE(std::binary_search(names.begin(), names.end(), w)) << w;
 }
 
-TEST(CuttingSounds, AreThereByName) { expectClips({"scrape", "sand_cut", "chop", "slice", "soap_cut", "crunch", "scrub_loop", "hum_loop", "motor", "blade"}); }
+TEST(CuttingSounds, AreThereByName) {
+    expectClips({"scrape", "sand_cut", "chop", "slice", "soap_cut",
+                 "crunch", "scrub_loop", "hum_loop", "motor", "blade"});
+}
 
 }  // namespace
 }  // namespace fb::test

@@ -18,7 +18,9 @@ void expectClips(const std::vector<std::string>& wanted) {
     for (const auto& w : wanted) EXPECT_TRUE(std::binary_search(names.begin(), names.end(), w)) << w;
 }
 
-TEST(GadgetSounds, AreThereByName) { expectClips({"lock_click", "unlock", "knock", "hammer", "laugh", "cry", "zap_loop", "pluck", "ding"}); }
+TEST(GadgetSounds, AreThereByName) {
+    expectClips({"lock_click", "unlock", "knock", "hammer", "laugh", "cry", "zap_loop", "pluck", "ding"});
+}
 
 }  // namespace
 }  // namespace fb::test
