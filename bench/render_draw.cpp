@@ -13,6 +13,7 @@
 #include "engine/render/gl_context.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/procedural_shapes.hpp"
+#include "toys/pop/pop_meshes.hpp"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct Scene {
             std::make_shared<const fb::MeshData>(fb::makeSphere(0.25f, 12, 6)),
             std::make_shared<const fb::MeshData>(fb::makeCylinder(0.2f, 0.5f, 12, true)),
             std::make_shared<const fb::MeshData>(fb::makeTorus(0.25f, 0.08f, 12, 6)),
-            std::make_shared<const fb::MeshData>(fb::makeBubble({0.15f, 0.08f, 0.03f, 0.45f, true, 12, 3})),
+            std::make_shared<const fb::MeshData>(game::makeBubble({0.15f, 0.08f, 0.03f, 0.45f, true, 12, 3})),
         };
         for (int i = 0; i < count; ++i) {
             fb::DrawItem item;

@@ -4,12 +4,13 @@
 
 #include "engine/render/mesh_instance.hpp"
 #include "engine/render/procedural_shapes.hpp"
+#include "toys/squeeze/squeeze_meshes.hpp"
 
 namespace {
 
 // 6 faces of 41 × 41 vertices: 10,086.
 fb::MeshPtr tenThousandVertexBall() {
-    static const fb::MeshPtr ball = std::make_shared<const fb::MeshData>(fb::makeBall(0.5f, 40, 0.5f));
+    static const fb::MeshPtr ball = std::make_shared<const fb::MeshData>(game::makeBall(0.5f, 40, 0.5f));
     return ball;
 }
 

@@ -4,6 +4,6 @@ namespace game {
 
 FB_DESCRIBE(destPrev) {}
 
-void destPrev::start() { destroy(&gameObject(), 2.1f); }
+void destPrev::start() { destroy(&object(), 2.1f); }
 
 }  // namespace game

@@ -37,7 +37,7 @@ std::string headingFor(const std::string& group) {
 MenuCatalogue readMenuCatalogue(fb::SceneLoader& loader, const std::string& name) {
     MenuCatalogue out;
     if (!loader.isValidName(name))
-        throw LoadError("", "", "\"" + name + "\" is not a catalogue name (letters, digits, '_' or '-')");
+        throw LoadError::unplaced("", "\"" + name + "\" is not a catalogue name (letters, digits, '_' or '-')");
     out.file = loader.scenesDir() + "/" + name + ".json";
     const std::string& file = out.file;
     if (!std::filesystem::exists(file)) throw LoadError(file, "", "no menu catalogue here");

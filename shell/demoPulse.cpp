@@ -12,7 +12,7 @@ FB_DESCRIBE(demoPulse) {
 }
 
 void demoPulse::start() {
-    tweens().scale(gameObject(), 1.15f, beat / 2).ease(Ease::InOutSine).loops(-1, LoopType::Yoyo);
+    tweens().scale(object(), 1.15f, beat / 2).ease(Ease::InOutSine).loops(-1, LoopType::Yoyo);
     startRoutine(turn());
 }
 
@@ -20,7 +20,7 @@ Routine demoPulse::turn() {
     while (true) {
         co_await seconds(beat);
         ++turns;
-        tweens().rotateLocal(gameObject(), {0, 90, 0}, beat * 0.4f, RotateMode::AddEuler).ease(Ease::OutBack);
+        tweens().rotateLocal(object(), {0, 90, 0}, beat * 0.4f, RotateMode::AddEuler).ease(Ease::OutBack);
         log("quarter turn " + std::to_string(turns));
         if (turnS) turnS->play();
     }

@@ -51,17 +51,17 @@ void anchorTop(UIRect& r) {
 }  // namespace
 
 void menuCards::onLoaded() {
-    if (!content) throw LoadError("", "/content", "must name the object the cards go in");
-    if (!card) throw LoadError("", "/card", "must name the model card");
-    if (!heading) throw LoadError("", "/heading", "must name the model heading");
+    if (!content) throw LoadError::unplaced("/content", "must name the object the cards go in");
+    if (!card) throw LoadError::unplaced("/card", "must name the model card");
+    if (!heading) throw LoadError::unplaced("/heading", "must name the model heading");
     if (!pickBinding(*card))
-        throw LoadError("", "/card", "\"" + card->name() + "\" needs a button bound to select_Scene");
+        throw LoadError::unplaced("/card", "\"" + card->name() + "\" needs a button bound to select_Scene");
     Object* picture = childNamed(*card, "Picture");
     Object* label = childNamed(*card, "Label");
-    if (!picture || !picture->get<UIImage>()) throw LoadError("", "/card", "the card needs a \"Picture\" child with an image");
-    if (!label || !label->get<UIText>()) throw LoadError("", "/card", "the card needs a \"Label\" child with a text");
-    if (!heading->get<UIText>()) throw LoadError("", "/heading", "the heading needs a text");
-    if (!(cell.x > 0 && cell.y > 0)) throw LoadError("", "/cell", "a card's room must be wider and taller than 0");
+    if (!picture || !picture->get<UIImage>()) throw LoadError::unplaced("/card", "the card needs a \"Picture\" child with an image");
+    if (!label || !label->get<UIText>()) throw LoadError::unplaced("/card", "the card needs a \"Label\" child with a text");
+    if (!heading->get<UIText>()) throw LoadError::unplaced("/heading", "the heading needs a text");
+    if (!(cell.x > 0 && cell.y > 0)) throw LoadError::unplaced("/cell", "a card's room must be wider and taller than 0");
 
     catalogue_ = readMenuCatalogue(sceneLoader(), catalogue);
 

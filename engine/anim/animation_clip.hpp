@@ -32,7 +32,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/core/math.hpp"
 
 namespace fb {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/animator.hpp"
-#include "engine/behaviour/field_traits.hpp"
+#include "engine/fields/field_traits.hpp"
 #include "engine/io/scene_builder.hpp"
 
 namespace fb {

@@ -6,7 +6,7 @@
 
 #include "engine/anim/animation_system.hpp"
 #include "engine/behaviour/behaviour.hpp"
-#include "engine/behaviour/field_traits.hpp"
+#include "engine/fields/field_traits.hpp"
 #include "engine/scene/blend_shapes.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/scene.hpp"
@@ -107,170 +107,177 @@ void Animator::parse(ReadContext& ctx) {
     bindings_.clear();
     entry_ = -1;
     current_ = -1;
+    ctx.at("flags", [&] { readFlags(ctx); });
+    ctx.at("clips", [&] { checkClips(ctx); });
+    ctx.at("states", [&] { readStates(ctx); });
+    ctx.at("entry", [&] { readEntry(ctx); });
+    ctx.at("transitions", [&] { readTransitions(ctx); });
+}
 
-    ctx.at("flags", [&] {
-        if (!flagsDesc_.is_object()) ctx.fail("expected {\"flag\": true or false, …}");
-        for (auto& item : flagsDesc_.items()) {
-            const std::string& name = item.key();
-            const json& value = item.value();
-            ctx.at(name, [&] {
-                if (name.empty() || name == "end" || name == "any" || name[0] == '!')
-                    ctx.fail("\"" + name + "\" cannot name a flag");
-                bool v = false;
-                FieldTraits<bool>::read(v, value, ctx);
-                flags_.emplace_back(name, v);
-            });
+void Animator::readFlags(ReadContext& ctx) {
+    if (!flagsDesc_.is_object()) ctx.fail("expected {\"flag\": true or false, …}");
+    for (auto& item : flagsDesc_.items()) {
+        const std::string& name = item.key();
+        const json& value = item.value();
+        ctx.at(name, [&] {
+            if (name.empty() || name == "end" || name == "any" || name[0] == '!')
+                ctx.fail("\"" + name + "\" cannot name a flag");
+            bool v = false;
+            FieldTraits<bool>::read(v, value, ctx);
+            flags_.emplace_back(name, v);
+        });
+    }
+}
+
+std::shared_ptr<const AnimationClip> Animator::clipByName(const std::string& name) {
+    if (clipsDesc_.is_object() && clipsDesc_.contains(name)) {
+        ReadContext inner;
+        inner.path = "/clips/" + name;
+        return AnimationClip::fromJson(clipsDesc_[name], name, inner);
+    }
+    return scene().system<AnimationSystem>().sharedClip(name);
+}
+
+void Animator::checkClips(ReadContext& ctx) const {
+    if (!clipsDesc_.is_object()) ctx.fail("expected {\"name\": {clip…}, …}");
+    // Every clip is checked, also those no state plays.
+    for (auto& item : clipsDesc_.items()) {
+        const std::string& name = item.key();
+        const json& clip = item.value();
+        ctx.at(name, [&] { AnimationClip::fromJson(clip, name, ctx); });
+    }
+}
+
+void Animator::readStates(ReadContext& ctx) {
+    if (!statesDesc_.is_object()) ctx.fail("expected {\"state\": {\"clip\": …}, …}");
+    for (auto& item : statesDesc_.items()) {
+        const std::string& name = item.key();
+        const json& desc = item.value();
+        ctx.at(name, [&] { states_.push_back(readState(name, desc, ctx)); });
+    }
+}
+
+Animator::State Animator::readState(const std::string& name, const json& desc, ReadContext& ctx) {
+    State s;
+    s.name = name;
+    const json* clip = nullptr;
+    if (desc.is_string()) {
+        clip = &desc;
+        s.clipPath = ctx.path;
+    } else if (desc.is_object()) {
+        for (auto& entry : desc.items()) {
+            const std::string& k = entry.key();
+            if (k != "clip") ctx.at(k, [&] { ctx.fail("unknown key \"" + k + "\" in a state"); });
+        }
+        if (desc.contains("clip")) {
+            clip = &desc["clip"];
+            s.clipPath = ctx.path + "/clip";
+        }
+    } else {
+        ctx.fail("expected a clip name or {\"clip\": name or {clip…}}");
+    }
+    if (!clip) return s;
+    ReadContext inner = ctx;
+    inner.path = s.clipPath;
+    if (clip->is_string()) {
+        const std::string clipName = clip->get<std::string>();
+        s.clip = clipByName(clipName);
+        if (!s.clip) inner.fail("no clip named \"" + clipName + "\" in the animator or the scene");
+    } else if (clip->is_object()) {
+        s.clip = AnimationClip::fromJson(*clip, name, inner);
+    } else if (!clip->is_null()) {
+        inner.fail("expected a clip name or a clip {\"tracks\": …}");
+    }
+    return s;
+}
+
+int Animator::stateIndex(const std::string& name) const {
+    for (std::size_t i = 0; i < states_.size(); ++i)
+        if (states_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void Animator::readEntry(ReadContext& ctx) {
+    if (!entryDesc_.empty()) {
+        entry_ = stateIndex(entryDesc_);
+        if (entry_ < 0) ctx.fail("no state named \"" + entryDesc_ + "\"");
+    } else if (states_.size() == 1) {
+        entry_ = 0;
+    } else if (!states_.empty()) {
+        ctx.fail("an animator with several states needs an \"entry\" state");
+    }
+}
+
+void Animator::readTransitions(ReadContext& ctx) {
+    if (!transitionsDesc_.is_array()) ctx.fail("expected a list of {\"from\", \"to\", \"when\"}");
+    for (std::size_t i = 0; i < transitionsDesc_.size(); ++i)
+        ctx.at(std::to_string(i), [&] { transitions_.push_back(readTransition(transitionsDesc_[i], ctx)); });
+}
+
+Animator::Transition Animator::readTransition(const json& t, ReadContext& ctx) {
+    if (!t.is_object()) ctx.fail("expected {\"from\": state, \"to\": state, \"when\": condition}");
+    for (auto& item : t.items()) {
+        const std::string& k = item.key();
+        if (k != "from" && k != "to" && k != "when" && k != "fade")
+            ctx.at(k, [&] { ctx.fail("unknown key \"" + k + "\" in a transition"); });
+    }
+    Transition tr;
+    for (const char* key : {"from", "to"}) {
+        ctx.at(key, [&] {
+            if (!t.contains(key)) ctx.fail(std::string("a transition needs \"") + key + "\"");
+            std::string name;
+            FieldTraits<std::string>::read(name, t[key], ctx);
+            const bool isFrom = std::string(key) == "from";
+            if (isFrom && name == "any") {
+                tr.from = -1;
+                return;
+            }
+            const int s = stateIndex(name);
+            if (s < 0) ctx.fail("no state named \"" + name + "\"");
+            (isFrom ? tr.from : tr.to) = s;
+        });
+    }
+    ctx.at("when", [&] {
+        if (!t.contains("when")) ctx.fail("a transition needs a condition \"when\"");
+        const json& w = t["when"];
+        std::vector<json> list;
+        if (w.is_array()) list.assign(w.begin(), w.end());
+        else list.push_back(w);
+        if (list.empty()) ctx.fail("a transition needs a condition \"when\"");
+        for (std::size_t c = 0; c < list.size(); ++c) {
+            auto readOne = [&] { tr.conditions.push_back(readCondition(list[c], ctx)); };
+            if (w.is_array()) ctx.at(std::to_string(c), readOne);
+            else readOne();
         }
     });
-
-    auto clipByName = [&](const std::string& name) -> std::shared_ptr<const AnimationClip> {
-        if (clipsDesc_.is_object() && clipsDesc_.contains(name)) {
-            ReadContext inner;
-            inner.path = "/clips/" + name;
-            return AnimationClip::fromJson(clipsDesc_[name], name, inner);
-        }
-        return scene().system<AnimationSystem>().sharedClip(name);
-    };
-    ctx.at("clips", [&] {
-        if (!clipsDesc_.is_object()) ctx.fail("expected {\"name\": {clip…}, …}");
-        // Every clip is checked, also those no state plays.
-        for (auto& item : clipsDesc_.items()) {
-            const std::string& name = item.key();
-            const json& clip = item.value();
-            ctx.at(name, [&] { AnimationClip::fromJson(clip, name, ctx); });
-        }
+    if (t.contains("fade")) ctx.at("fade", [&] {
+        FieldTraits<float>::read(tr.fade, t["fade"], ctx);
+        if (tr.fade < 0) ctx.fail("a fade must not be negative");
     });
+    return tr;
+}
 
-    ctx.at("states", [&] {
-        if (!statesDesc_.is_object()) ctx.fail("expected {\"state\": {\"clip\": …}, …}");
-        for (auto& item : statesDesc_.items()) {
-            const std::string& name = item.key();
-            const json& desc = item.value();
-            ctx.at(name, [&] {
-                State s;
-                s.name = name;
-                const json* clip = nullptr;
-                if (desc.is_string()) {
-                    clip = &desc;
-                    s.clipPath = ctx.path;
-                } else if (desc.is_object()) {
-                    for (auto& entry : desc.items()) {
-                        const std::string& k = entry.key();
-                        if (k != "clip") ctx.at(k, [&] { ctx.fail("unknown key \"" + k + "\" in a state"); });
-                    }
-                    if (desc.contains("clip")) {
-                        clip = &desc["clip"];
-                        s.clipPath = ctx.path + "/clip";
-                    }
-                } else {
-                    ctx.fail("expected a clip name or {\"clip\": name or {clip…}}");
-                }
-                if (clip && clip->is_string()) {
-                    const std::string clipName = clip->get<std::string>();
-                    ReadContext inner = ctx;
-                    inner.path = s.clipPath;
-                    s.clip = clipByName(clipName);
-                    if (!s.clip) inner.fail("no clip named \"" + clipName + "\" in the animator or the scene");
-                } else if (clip && clip->is_object()) {
-                    ReadContext inner = ctx;
-                    inner.path = s.clipPath;
-                    s.clip = AnimationClip::fromJson(*clip, name, inner);
-                } else if (clip && !clip->is_null()) {
-                    ReadContext inner = ctx;
-                    inner.path = s.clipPath;
-                    inner.fail("expected a clip name or a clip {\"tracks\": …}");
-                }
-                states_.push_back(std::move(s));
-            });
-        }
-    });
-
-    auto stateIndex = [&](const std::string& name) {
-        for (std::size_t i = 0; i < states_.size(); ++i)
-            if (states_[i].name == name) return static_cast<int>(i);
-        return -1;
-    };
-
-    ctx.at("entry", [&] {
-        if (!entryDesc_.empty()) {
-            entry_ = stateIndex(entryDesc_);
-            if (entry_ < 0) ctx.fail("no state named \"" + entryDesc_ + "\"");
-        } else if (states_.size() == 1) {
-            entry_ = 0;
-        } else if (!states_.empty()) {
-            ctx.fail("an animator with several states needs an \"entry\" state");
-        }
-    });
-
-    ctx.at("transitions", [&] {
-        if (!transitionsDesc_.is_array()) ctx.fail("expected a list of {\"from\", \"to\", \"when\"}");
-        for (std::size_t i = 0; i < transitionsDesc_.size(); ++i) {
-            ctx.at(std::to_string(i), [&] {
-                const json& t = transitionsDesc_[i];
-                if (!t.is_object()) ctx.fail("expected {\"from\": state, \"to\": state, \"when\": condition}");
-                for (auto& item : t.items()) {
-                    const std::string& k = item.key();
-                    if (k != "from" && k != "to" && k != "when" && k != "fade")
-                        ctx.at(k, [&] { ctx.fail("unknown key \"" + k + "\" in a transition"); });
-                }
-                Transition tr;
-                for (const char* key : {"from", "to"}) {
-                    ctx.at(key, [&] {
-                        if (!t.contains(key)) ctx.fail(std::string("a transition needs \"") + key + "\"");
-                        std::string name;
-                        FieldTraits<std::string>::read(name, t[key], ctx);
-                        const bool isFrom = std::string(key) == "from";
-                        if (isFrom && name == "any") {
-                            tr.from = -1;
-                            return;
-                        }
-                        const int s = stateIndex(name);
-                        if (s < 0) ctx.fail("no state named \"" + name + "\"");
-                        (isFrom ? tr.from : tr.to) = s;
-                    });
-                }
-                ctx.at("when", [&] {
-                    if (!t.contains("when")) ctx.fail("a transition needs a condition \"when\"");
-                    const json& w = t["when"];
-                    std::vector<json> list;
-                    if (w.is_array()) list.assign(w.begin(), w.end());
-                    else list.push_back(w);
-                    if (list.empty()) ctx.fail("a transition needs a condition \"when\"");
-                    for (std::size_t c = 0; c < list.size(); ++c) {
-                        auto readOne = [&] {
-                            std::string s;
-                            FieldTraits<std::string>::read(s, list[c], ctx);
-                            Condition cond;
-                            if (s == "end") {
-                                cond.kind = Condition::End;
-                            } else {
-                                cond.kind = Condition::FlagTrue;
-                                if (!s.empty() && s[0] == '!') {
-                                    cond.kind = Condition::FlagFalse;
-                                    s.erase(0, 1);
-                                }
-                                if (s.empty() || s == "end" || s == "any" || s[0] == '!')
-                                    ctx.fail("expected \"flag\", \"!flag\" or \"end\"");
-                                cond.flag = flagIndex(s);
-                                if (cond.flag < 0) {
-                                    flags_.emplace_back(s, false);
-                                    cond.flag = static_cast<int>(flags_.size()) - 1;
-                                }
-                            }
-                            tr.conditions.push_back(cond);
-                        };
-                        if (w.is_array()) ctx.at(std::to_string(c), readOne);
-                        else readOne();
-                    }
-                });
-                if (t.contains("fade")) ctx.at("fade", [&] {
-                    FieldTraits<float>::read(tr.fade, t["fade"], ctx);
-                    if (tr.fade < 0) ctx.fail("a fade must not be negative");
-                });
-                transitions_.push_back(std::move(tr));
-            });
-        }
-    });
+Animator::Condition Animator::readCondition(const json& j, ReadContext& ctx) {
+    std::string s;
+    FieldTraits<std::string>::read(s, j, ctx);
+    Condition cond;
+    if (s == "end") {
+        cond.kind = Condition::End;
+        return cond;
+    }
+    cond.kind = Condition::FlagTrue;
+    if (!s.empty() && s[0] == '!') {
+        cond.kind = Condition::FlagFalse;
+        s.erase(0, 1);
+    }
+    if (s.empty() || s == "end" || s == "any" || s[0] == '!') ctx.fail("expected \"flag\", \"!flag\" or \"end\"");
+    // A flag that only a condition names starts false.
+    cond.flag = flagIndex(s);
+    if (cond.flag < 0) {
+        flags_.emplace_back(s, false);
+        cond.flag = static_cast<int>(flags_.size()) - 1;
+    }
+    return cond;
 }
 
 void Animator::bind(bool atLoad) {
@@ -282,7 +289,7 @@ void Animator::bind(bool atLoad) {
             const AnimationTrack& track = state.clip->tracks[i];
             auto fail = [&](const std::string& what) {
                 const std::string fault = "clip \"" + state.clip->name + "\", track " + std::to_string(i) + ": " + what;
-                if (atLoad) throw LoadError("", state.clipPath, fault);
+                if (atLoad) throw LoadError::unplaced(state.clipPath, fault);
                 throw std::runtime_error("animator on \"" + object().path() + "\": " + fault);
             };
             Binding b;

@@ -50,8 +50,8 @@
 //
 // Enabling and disabling: a disabled animator (or one on an inactive object)
 // stops and holds its pose. Becoming live again restarts it from the entry
-// state at time 0 — so re-enabling replays a one-shot animation, as the
-// hammer's targets need — while the flags keep their values.
+// state at time 0 — so re-enabling replays a one-shot animation, as targets that
+// pop up again need — while the flags keep their values.
 //
 // Dump: "animator": {flag: value, …} and "animatorState": {"name", "time"}.
 #include <memory>
@@ -63,7 +63,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animation_clip.hpp"
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/ref.hpp"
 
@@ -130,7 +130,20 @@ private:
         BlendShapes* blend = nullptr;
     };
 
+    // Reads the description into flags, states and transitions, one part at a
+    // time, each under its own key of the JSON path.
     void parse(ReadContext& ctx);
+    void readFlags(ReadContext& ctx);
+    void checkClips(ReadContext& ctx) const;
+    void readStates(ReadContext& ctx);
+    State readState(const std::string& name, const nlohmann::json& desc, ReadContext& ctx);
+    void readEntry(ReadContext& ctx);
+    void readTransitions(ReadContext& ctx);
+    Transition readTransition(const nlohmann::json& t, ReadContext& ctx);
+    Condition readCondition(const nlohmann::json& j, ReadContext& ctx);
+    // A clip of this animator's own "clips" first, else the scene's.
+    std::shared_ptr<const AnimationClip> clipByName(const std::string& name);
+    int stateIndex(const std::string& name) const;
     int flagIndex(std::string_view flag) const;
     // Resolves every track's target; throws LoadError (at load) or std::runtime_error.
     void bind(bool atLoad);

@@ -1,5 +1,5 @@
 #pragma once
-// Clips by name, as scene files and behaviours ask for them ("pop3", "click").
+// Clips by name, as scene files and behaviours ask for them ("chime", "chime_loop").
 //
 // Synthesized clips are made on first request and kept; authored WAV files
 // registered here take precedence over a synthesized clip of the same name, so
@@ -26,7 +26,7 @@ public:
     // Loads the file now; a malformed file throws fb::LoadError naming it.
     const AudioClip* registerFileClip(std::string name, const std::string& path);
     // Registers every *.wav in `dir` under its file name without the
-    // extension ("pop1.wav" is "pop1"). A missing directory adds nothing.
+    // extension ("chime.wav" is "chime"). A missing directory adds nothing.
     // Returns how many clips were added.
     int addSearchDir(const std::string& dir);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The game's synthesized clips by name. Every clip is made the same way:
+// Synthesized clips by name. Every clip is made the same way:
 // its recipe draws from a generator seeded by the clip's name, then the clip
 // is cleaned (drift and DC out, faded edges unless it is a loop) and levelled
 // to the common loudness with its peak under -1 dBFS.

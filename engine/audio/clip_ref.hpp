@@ -1,5 +1,5 @@
 #pragma once
-// A sound clip named in a scene file: "clip": "pop3". The name is looked up in
+// A sound clip named in a scene file: "clip": "chime". The name is looked up in
 // the engine's clip library while the file loads, so a misspelt clip is a load
 // error that names the file and the JSON path, and the clip is made then (a
 // synthesized clip takes a few milliseconds) rather than at its first play.
@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/clip.hpp"
-#include "engine/behaviour/field_traits.hpp"
+#include "engine/fields/field_traits.hpp"
 
 namespace fb {
 

@@ -34,9 +34,9 @@ double forLog(float v) { return std::round(static_cast<double>(v) * 1e6) / 1e6; 
 // ---- joining the scene ------------------------------------------------------
 
 void Sound::onLoaded() {
-    if (!(volume_ >= 0 && volume_ <= 1)) throw LoadError("", "/volume", "volume must be from 0 to 1");
+    if (!(volume_ >= 0 && volume_ <= 1)) throw LoadError::unplaced("/volume", "volume must be from 0 to 1");
     if (!(pitch_ >= Mixer::kMinPitch && pitch_ <= Mixer::kMaxPitch))
-        throw LoadError("", "/pitch", "pitch must be from 0.01 to 16");
+        throw LoadError::unplaced("/pitch", "pitch must be from 0.01 to 16");
 }
 
 void Sound::onAttach() {

@@ -1,7 +1,7 @@
 #pragma once
 // A sound source on an object: scene-file type "sound".
 //
-//   {"type": "sound", "clip": "pop3", "volume": 0.8, "pitch": 1, "loop": false, "playOnStart": false}
+//   {"type": "sound", "clip": "chime", "volume": 0.8, "pitch": 1, "loop": false, "playOnStart": false}
 //
 // The engine keeps each sound's state itself (see Playback): isPlaying() and
 // time() follow game time and pitch, so "play it unless it is already playing"
@@ -43,7 +43,7 @@
 #include "engine/audio/clip_ref.hpp"
 #include "engine/audio/mixer.hpp"
 #include "engine/audio/playback.hpp"
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/scene/component.hpp"
 
 namespace fb {

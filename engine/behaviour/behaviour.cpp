@@ -30,7 +30,7 @@ void Behaviour::onDetach() {
 void Behaviour::onLiveChanged(bool live) {
     if (live) {
         onEnable();
-        if (!started_) scene().queueStart(this);
+        if (!started()) scene().queueStart(this);
     } else {
         onDisable();
     }

@@ -1,13 +1,15 @@
 #pragma once
 // The base of every game behaviour: the hooks the engine calls, and short
-// ways to reach the engine's services from a behaviour's code.
+// ways to reach the engine's services from a behaviour's code. Including
+// this gives a behaviour FB_BEHAVIOUR and FB_DESCRIBE (engine/fields/).
 #include <string>
 #include <string_view>
 
-#include "engine/behaviour/class_info.hpp"
 #include "engine/behaviour/routine.hpp"
 #include "engine/core/math.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/scene/component.hpp"
+#include "engine/scene/hooked_component.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/ref.hpp"
 
@@ -26,16 +28,12 @@ class TweenManager;
 class Camera;
 struct Prefab;
 
-class Behaviour : public Component {
+class Behaviour : public HookedComponent {
 public:
     ~Behaviour() override;
 
     // ---- hooks -------------------------------------------------------------
-    // Once, before the first frame hook (for a behaviour added at run time or
-    // first enabled later: in the start slot of the frame loop after that).
-    virtual void start() {}
-    // Every frame while active and enabled.
-    virtual void update() {}
+    // start() and update() come from HookedComponent.
     virtual void onEnable() {}
     // Also runs when the object is destroyed or the scene unloads.
     virtual void onDisable() {}
@@ -45,8 +43,6 @@ public:
     virtual void onCollisionEnter(const Collision& /*collision*/) {}
     // Immediate-mode overlay drawing, once a frame after the scene is drawn.
     virtual void onGUI() {}
-
-    bool started() const { return started_; }
 
     // ---- routines and delayed calls ----------------------------------------
     void startRoutine(Routine r);
@@ -62,7 +58,6 @@ public:
     void callMethod(std::string_view method, const Arg& arg = {});
 
     // ---- the engine, briefly -----------------------------------------------
-    Object& gameObject() const { return object(); }
     Input& input() const;
     PrefsStore& prefs() const;
     Haptics& haptics() const;
@@ -90,22 +85,10 @@ public:
     Object* instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
                         Object* parent = nullptr) const;
 
-    template <class T>
-    T* getComponent() const { return object().get<T>(); }
-    template <class T, class... A>
-    T* addComponent(A&&... a) const { return object().add<T>(std::forward<A>(a)...); }
-
-    // Engine bookkeeping.
-    void markStarted() { started_ = true; }
-    std::size_t sceneSlot = static_cast<std::size_t>(-1);
-
 protected:
     void onLiveChanged(bool live) override;
     void onAttach() override;
     void onDetach() override;
-
-private:
-    bool started_ = false;
 };
 
 }  // namespace fb

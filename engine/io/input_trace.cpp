@@ -190,13 +190,13 @@ void registerTraceAction(TraceEvent::Kind kind, TraceActionHandler handler) { ha
 
 Vec2 screenPointOf(Engine& engine, const std::string& objectPath) {
     Scene* scene = engine.scene();
-    if (!scene) throw std::string("no scene is loaded");
+    if (!scene) throw LoadError::unplaced("", "no scene is loaded");
     bool ambiguous = false;
     Object* o = scene->findPath(objectPath, &ambiguous);
-    if (!o) throw std::string(ambiguous ? "\"" + objectPath + "\" matches more than one object"
-                                        : "no object \"" + objectPath + "\" in scene " + scene->name());
+    if (!o) throw LoadError::unplaced("", ambiguous ? "\"" + objectPath + "\" matches more than one object"
+                                                    : "no object \"" + objectPath + "\" in scene " + scene->name());
     Camera* cam = scene->mainCamera();
-    if (!cam) throw std::string("scene " + scene->name() + " has no camera");
+    if (!cam) throw LoadError::unplaced("", "scene " + scene->name() + " has no camera");
     const Vec3 s = cam->worldToScreenPoint(o->transform().position());
     return {s.x, s.y};
 }
@@ -264,13 +264,13 @@ void applyTraceEvent(Engine& engine, const TraceEvent& e, const std::string& fil
             case TraceEvent::Kind::Slider:
             case TraceEvent::Kind::Dial: {
                 auto it = handlers().find(e.kind);
-                if (it == handlers().end()) throw std::string("this build has no user interface to act on");
+                if (it == handlers().end()) throw LoadError::unplaced("", "this build has no user interface to act on");
                 it->second(engine, e);
                 break;
             }
             case TraceEvent::Kind::Call: {
                 Scene* scene = engine.scene();
-                if (!scene) throw std::string("no scene is loaded");
+                if (!scene) throw LoadError::unplaced("", "no scene is loaded");
                 Behaviour* target = nullptr;
                 auto pick = [&](Object& o) {
                     for (auto& c : o.components())
@@ -280,29 +280,30 @@ void applyTraceEvent(Engine& engine, const TraceEvent& e, const std::string& fil
                 if (!e.object.empty()) {
                     bool ambiguous = false;
                     Object* o = scene->findPath(e.object, &ambiguous);
-                    if (!o) throw std::string(ambiguous ? "\"" + e.object + "\" matches more than one object"
-                                                        : "no object \"" + e.object + "\"");
+                    if (!o)
+                        throw LoadError::unplaced("", ambiguous ? "\"" + e.object + "\" matches more than one object"
+                                                                : "no object \"" + e.object + "\"");
                     target = pick(*o);
-                    if (!target) throw std::string("\"" + e.object + "\" has no " + e.behaviour);
+                    if (!target) throw LoadError::unplaced("", "\"" + e.object + "\" has no " + e.behaviour);
                 } else {
                     scene->forEach([&](Object& o) {
                         if (!target && o.activeInHierarchy()) target = pick(o);
                     });
-                    if (!target) throw std::string("no active object carries " + e.behaviour);
+                    if (!target) throw LoadError::unplaced("", "no active object carries " + e.behaviour);
                 }
-                if (!target->classInfo().behaviour) throw std::string(e.behaviour + " is not a behaviour");
+                if (!target->classInfo().behaviour) throw LoadError::unplaced("", e.behaviour + " is not a behaviour");
                 const MethodInfo* m = target->classInfo().method(e.method);
-                if (!m) throw std::string(e.behaviour + " has no method \"" + e.method + "\"");
+                if (!m) throw LoadError::unplaced("", e.behaviour + " has no method \"" + e.method + "\"");
                 try {
                     m->invoke(*target, argFromJson(e.arg));
                 } catch (const std::invalid_argument& bad) {
-                    throw std::string(e.behaviour + "." + e.method + ": " + bad.what());
+                    throw LoadError::unplaced("", e.behaviour + "." + e.method + ": " + bad.what());
                 }
                 break;
             }
         }
-    } catch (const std::string& fault) {
-        throw LoadError(file, where, fault);
+    } catch (const LoadError& e) {
+        throw e.placedIn(file, where);
     }
 }
 

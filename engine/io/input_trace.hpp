@@ -57,8 +57,8 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file);
 InputTrace readInputTrace(const std::string& path);
 
 // UI actions of a trace ("click", "press", "release", "slider", "dial") are carried out by the UI
-// module, which registers a handler for each; a handler throws std::string
-// (a fault) when the target is not what it should be.
+// module, which registers a handler for each; a handler throws an unplaced
+// LoadError (the fault) when the target is not what it should be.
 using TraceActionHandler = std::function<void(Engine&, const TraceEvent&)>;
 void registerTraceAction(TraceEvent::Kind kind, TraceActionHandler handler);
 
@@ -84,7 +84,7 @@ private:
 void applyTraceEvent(Engine& engine, const TraceEvent& e, const std::string& file = "<test>");
 
 // The screen point of an object (its world position through the main camera).
-// Throws std::string when there is no such object or no camera.
+// Throws an unplaced LoadError when there is no such object or no camera.
 Vec2 screenPointOf(Engine& engine, const std::string& objectPath);
 
 }  // namespace fb

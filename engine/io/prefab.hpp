@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/behaviour/field_traits.hpp"
+#include "engine/fields/field_traits.hpp"
 
 namespace fb {
 

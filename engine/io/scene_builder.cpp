@@ -6,7 +6,7 @@
 
 #include "engine/app/engine.hpp"
 #include "engine/behaviour/behaviour.hpp"
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/core/error.hpp"
 #include "engine/scene/scene.hpp"
 
@@ -525,8 +525,8 @@ struct SceneBuilder::Build {
                                           : "reference \"@" + f.ref + "\" names no object");
             try {
                 f.apply(target);
-            } catch (const std::string& fault) {
-                throw LoadError(f.file, f.path, fault);
+            } catch (const LoadError& e) {
+                throw e.placedIn(f.file, f.path);
             }
         }
         ctx.fixups.resize(from);
@@ -537,8 +537,7 @@ struct SceneBuilder::Build {
             try {
                 l.component->notifyLoaded();
             } catch (const LoadError& e) {
-                if (!e.file().empty()) throw;
-                throw LoadError(l.file, l.path + e.jsonPath(), e.fault());
+                throw e.placedIn(l.file, l.path);
             } catch (const std::invalid_argument& e) {
                 throw LoadError(l.file, l.path, e.what());
             }

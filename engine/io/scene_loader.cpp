@@ -77,7 +77,7 @@ std::vector<std::string> SceneLoader::templateFiles() const {
 PrefabRef SceneLoader::requireTemplate(const std::string& name) {
     if (auto it = templates_.find(name); it != templates_.end()) return it->second;
     if (!isValidName(name))
-        throw LoadError("", "", "\"" + name + "\" is not a template name (letters, digits, '_' or '-')");
+        throw LoadError::unplaced("", "\"" + name + "\" is not a template name (letters, digits, '_' or '-')");
     const std::string file = dir_ + "/templates/" + name + ".json";
     if (!fs::exists(file)) throw LoadError(file, "", "no template named \"" + name + "\"");
     auto p = std::make_shared<Prefab>();
@@ -100,7 +100,7 @@ PrefabRef SceneLoader::loadTemplate(const std::string& name) {
 
 std::unique_ptr<Scene> SceneLoader::build(const std::string& name) {
     if (!isValidName(name))
-        throw LoadError("", "", "\"" + name + "\" is not a scene name (letters, digits, '_' or '-')");
+        throw LoadError::unplaced("", "\"" + name + "\" is not a scene name (letters, digits, '_' or '-')");
     const std::string file = scenePath(name);
     if (!fs::exists(file)) throw LoadError(file, "", "no scene named \"" + name + "\"");
     const nlohmann::json doc = readJsonFile(file);

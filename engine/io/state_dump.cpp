@@ -2,7 +2,7 @@
 
 #include "engine/app/engine.hpp"
 #include "engine/behaviour/behaviour.hpp"
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/scene/camera.hpp"
 #include "engine/scene/scene.hpp"
 

@@ -7,7 +7,7 @@
 //                                              from a disc of that radius on the XZ plane,
 //                                              within `angle` degrees of +Y
 //   {"type": "box", "size": [1, 0.2, 1]}      inside the box (centred), straight up +Y
-#include "engine/behaviour/field_traits.hpp"
+#include "engine/fields/field_traits.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/random.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 // One live particle of an emitter. Behaviours may read and change these
-// freely (the plasma globe pulls them all to the finger); a particle whose
+// freely (a behaviour may pull them all towards a finger); a particle whose
 // remaining lifetime drops to 0 or below dies in the next simulation step.
 #include "engine/core/math.hpp"
 

@@ -42,7 +42,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/random.hpp"
 #include "engine/particles/emitter_shape.hpp"

@@ -4,7 +4,7 @@
 //   "lifetime": 1.5          "lifetime": [0.5, 1.5]            (low ≤ high)
 //   "colour": "#ffcc00"      "colour": ["#ffcc00", [1, 0.2, 0.2, 0.8]]
 // A colour pick mixes the two colours by one random amount.
-#include "engine/behaviour/field_traits.hpp"
+#include "engine/fields/field_traits.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/random.hpp"
 

@@ -21,7 +21,8 @@ void BoxCollider::setSize(const Vec3& s) {
 
 void BoxCollider::onLoaded() {
     Collider::onLoaded();
-    if (size_.x < 0 || size_.y < 0 || size_.z < 0) throw LoadError("", "/size", "a box size must not be negative");
+    if (size_.x < 0 || size_.y < 0 || size_.z < 0)
+        throw LoadError::unplaced("/size", "a box size must not be negative");
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::createShape(const Vec3& scale, ShapeUse) {

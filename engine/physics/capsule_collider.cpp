@@ -34,8 +34,8 @@ void CapsuleCollider::setAxis(Axis a) {
 
 void CapsuleCollider::onLoaded() {
     Collider::onLoaded();
-    if (radius_ < 0) throw LoadError("", "/radius", "a radius must not be negative");
-    if (height_ < 0) throw LoadError("", "/height", "a height must not be negative");
+    if (radius_ < 0) throw LoadError::unplaced("/radius", "a radius must not be negative");
+    if (height_ < 0) throw LoadError::unplaced("/height", "a height must not be negative");
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::createShape(const Vec3& scale, ShapeUse) {

@@ -2,7 +2,7 @@
 // A capsule ("capsule_collider": radius, height, axis "x" | "y" | "z", plus the
 // common collider fields). The height is end to end, caps included; the
 // radius takes the larger scale factor across the axis.
-#include "engine/behaviour/field_traits.hpp"
+#include "engine/fields/field_traits.hpp"
 #include "engine/physics/collider.hpp"
 
 namespace fb {

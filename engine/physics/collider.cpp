@@ -75,8 +75,8 @@ void Collider::onLiveChanged(bool live) {
 }
 
 void Collider::onLoaded() {
-    if (friction_ < 0) throw LoadError("", "/friction", "friction must not be negative");
-    if (bounciness_ < 0 || bounciness_ > 1) throw LoadError("", "/bounciness", "bounciness lies between 0 and 1");
+    if (friction_ < 0) throw LoadError::unplaced("/friction", "friction must not be negative");
+    if (bounciness_ < 0 || bounciness_ > 1) throw LoadError::unplaced("/bounciness", "bounciness lies between 0 and 1");
 }
 
 }  // namespace fb

@@ -72,8 +72,8 @@ void Collider2D::onLiveChanged(bool live) {
 }
 
 void Collider2D::onLoaded() {
-    if (friction_ < 0) throw LoadError("", "/friction", "friction must not be negative");
-    if (bounciness_ < 0 || bounciness_ > 1) throw LoadError("", "/bounciness", "bounciness lies between 0 and 1");
+    if (friction_ < 0) throw LoadError::unplaced("/friction", "friction must not be negative");
+    if (bounciness_ < 0 || bounciness_ > 1) throw LoadError::unplaced("/bounciness", "bounciness lies between 0 and 1");
 }
 
 Vec2 Collider2D::offsetIn(const Placement2D& at, const Vec2& offset) {
@@ -91,7 +91,7 @@ void CircleCollider2D::setRadius(float r) {
 
 void CircleCollider2D::onLoaded() {
     Collider2D::onLoaded();
-    if (radius_ < 0) throw LoadError("", "/radius", "a radius must not be negative");
+    if (radius_ < 0) throw LoadError::unplaced("/radius", "a radius must not be negative");
 }
 
 std::unique_ptr<b2Shape> CircleCollider2D::createShape(const Placement2D& at) const {
@@ -111,7 +111,7 @@ void BoxCollider2D::setSize(const Vec2& s) {
 
 void BoxCollider2D::onLoaded() {
     Collider2D::onLoaded();
-    if (size_.x < 0 || size_.y < 0) throw LoadError("", "/size", "a box size must not be negative");
+    if (size_.x < 0 || size_.y < 0) throw LoadError::unplaced("/size", "a box size must not be negative");
 }
 
 std::unique_ptr<b2Shape> BoxCollider2D::createShape(const Placement2D& at) const {

@@ -8,7 +8,7 @@
 // fields: "offset", "friction", "bounciness".
 #include <memory>
 
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 

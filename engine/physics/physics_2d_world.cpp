@@ -6,7 +6,7 @@
 #include <box2d/box2d.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/behaviour/field_traits.hpp"
+#include "engine/fields/field_traits.hpp"
 #include "engine/io/scene_builder.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "engine/physics/rigid_body_2d.hpp"
@@ -37,7 +37,7 @@ float angleAboutZ(const Quat& q) {
     return std::atan2(x.y, x.x);
 }
 
-// The frame the 2D world works in: an object's top-level ancestor, for a ball
+// The frame the 2D world works in: an object's top-level ancestor, for a body
 // the canvas it lives under. A canvas's world units are screen pixels and its
 // scale follows the screen; its own units are the same on every screen, so a
 // toy tuned once plays alike everywhere. A root object works in world space.

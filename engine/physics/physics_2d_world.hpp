@@ -1,6 +1,6 @@
 #pragma once
-// The scene's 2D physics (Box2D), for bodies in the XY plane of a canvas (the
-// ball gun). It works in the frame of each body's top-level ancestor (the
+// The scene's 2D physics (Box2D), for bodies in the XY plane of a canvas (a
+// toy played on the screen). It works in the frame of each body's top-level ancestor (the
 // canvas; a root object works in world space), so all 2D bodies that meet
 // should share one canvas. Canvas units become metres through
 // "pixels_per_metre" (scene setting, default 100); gravity is (0, -9.81) m/s²

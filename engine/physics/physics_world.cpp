@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/engine.hpp"
-#include "engine/behaviour/field_traits.hpp"
+#include "engine/fields/field_traits.hpp"
 #include "engine/io/scene_builder.hpp"
 #include "engine/physics/bullet_math.hpp"
 #include "engine/physics/collider.hpp"
@@ -385,7 +385,7 @@ void PhysicsWorld::Impl::pushTransforms() {
             if (scaleChanged(t.lossyScale(), l.shapeScale)) {
                 queueCollider(c);
             } else if (!p->body && !l.moved) {
-                // A static collider that moves (a dragged knife without a body)
+                // A static collider that moves (a dragged tool without a body)
                 // becomes kinematic to Bullet, so it pushes and wakes what it meets.
                 l.moved = true;
                 queueCollider(c);

@@ -179,11 +179,12 @@ void RigidBody::onLiveChanged(bool live) {
 }
 
 void RigidBody::onLoaded() {
-    if (mass_ <= 0) throw LoadError("", "/mass", "a rigid body's mass must be positive");
-    if (drag_ < 0) throw LoadError("", "/drag", "drag must not be negative");
-    if (angularDrag_ < 0) throw LoadError("", "/angularDrag", "drag must not be negative");
-    if (!validAxes(freezePosition_)) throw LoadError("", "/freezePosition", "freeze axes are letters among x, y, z");
-    if (!validAxes(freezeRotation_)) throw LoadError("", "/freezeRotation", "freeze axes are letters among x, y, z");
+    if (mass_ <= 0) throw LoadError::unplaced("/mass", "a rigid body's mass must be positive");
+    if (drag_ < 0) throw LoadError::unplaced("/drag", "drag must not be negative");
+    if (angularDrag_ < 0) throw LoadError::unplaced("/angularDrag", "drag must not be negative");
+    const char* axes = "freeze axes are letters among x, y, z";
+    if (!validAxes(freezePosition_)) throw LoadError::unplaced("/freezePosition", axes);
+    if (!validAxes(freezeRotation_)) throw LoadError::unplaced("/freezeRotation", axes);
 }
 
 }  // namespace fb

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 

@@ -106,9 +106,9 @@ void RigidBody2D::onLiveChanged(bool live) {
 }
 
 void RigidBody2D::onLoaded() {
-    if (mass_ <= 0) throw LoadError("", "/mass", "a rigid body's mass must be positive");
-    if (drag_ < 0) throw LoadError("", "/drag", "drag must not be negative");
-    if (angularDrag_ < 0) throw LoadError("", "/angularDrag", "drag must not be negative");
+    if (mass_ <= 0) throw LoadError::unplaced("/mass", "a rigid body's mass must be positive");
+    if (drag_ < 0) throw LoadError::unplaced("/drag", "drag must not be negative");
+    if (angularDrag_ < 0) throw LoadError::unplaced("/angularDrag", "drag must not be negative");
 }
 
 }  // namespace fb

@@ -20,7 +20,7 @@ void SphereCollider::setRadius(float r) {
 
 void SphereCollider::onLoaded() {
     Collider::onLoaded();
-    if (radius_ < 0) throw LoadError("", "/radius", "a radius must not be negative");
+    if (radius_ < 0) throw LoadError::unplaced("/radius", "a radius must not be negative");
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::createShape(const Vec3& scale, ShapeUse) {

@@ -2,7 +2,7 @@
 // GPU copies of the meshes, mesh instances and images a renderer has drawn,
 // keyed by the CPU object. A shared mesh is uploaded once; an instance's
 // positions and normals are uploaded again only when its revision moves on
-// (a blend weight changed, the slime rewrote its vertices). Entries whose CPU
+// (a blend weight changed, a behaviour rewrote its vertices). Entries whose CPU
 // object is gone are dropped by collect().
 //
 // Needs a current GL context; used by GlRenderer only.

@@ -15,9 +15,9 @@ FB_DESCRIBE(Light) {
 }
 
 void Light::onLoaded() {
-    if (intensity < 0) throw LoadError("", "/intensity", "must not be negative");
-    if (softness < 0) throw LoadError("", "/softness", "must not be negative");
-    if (shadowStrength < 0 || shadowStrength > 1) throw LoadError("", "/shadowStrength", "runs from 0 to 1");
+    if (intensity < 0) throw LoadError::unplaced("/intensity", "must not be negative");
+    if (softness < 0) throw LoadError::unplaced("/softness", "must not be negative");
+    if (shadowStrength < 0 || shadowStrength > 1) throw LoadError::unplaced("/shadowStrength", "runs from 0 to 1");
 }
 
 void Light::onAttach() {

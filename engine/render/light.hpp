@@ -8,7 +8,7 @@
 //
 // A scene without a live light gets a default soft key light from above,
 // a little to the left and in front. Only the first live light counts.
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/render/render_list.hpp"
 #include "engine/scene/component.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/behaviour/field_traits.hpp"
+#include "engine/fields/field_traits.hpp"
 
 namespace fb {
 

@@ -1,6 +1,6 @@
 #include "engine/render/material_field.hpp"
 
-#include "engine/behaviour/field_traits.hpp"
+#include "engine/fields/field_traits.hpp"
 #include "engine/render/texture_library.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/scene.hpp"

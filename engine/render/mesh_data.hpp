@@ -1,6 +1,6 @@
 #pragma once
 // Triangle meshes as the CPU sees them: what generators build, what blend
-// shapes morph, what the slime rewrites, and what the renderer uploads.
+// shapes morph, what a deforming behaviour rewrites, and what the renderer uploads.
 #include <cstdint>
 #include <memory>
 #include <span>

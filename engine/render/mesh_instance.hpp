@@ -4,7 +4,7 @@
 // Two sources change it. Blend-shape weights (0–100 per shape, passed on
 // unclamped, so 109 means 1.09 × the delta) morph the rest mesh; the morph is
 // worked out lazily, and only when a weight actually changed. Or the positions
-// are rewritten wholesale (the slime, every frame), and the normals are then
+// are rewritten wholesale (a deforming toy, every frame), and the normals are then
 // recomputed from them with the mesh's seam welds, so a sphere shows no seam.
 // Rewritten positions win over weights until resetToRest().
 //

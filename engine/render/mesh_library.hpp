@@ -1,6 +1,6 @@
 #pragma once
 // Procedural meshes shared between the objects that show them: a scene with
-// eighty soap pieces or a board of forty bubbles builds each distinct
+// eighty pieces or a board of forty cells builds each distinct
 // (generator, parameters) once and every renderer holds the same MeshData.
 // A mesh lives while some renderer holds it; the next request after that
 // builds it again.

@@ -74,18 +74,18 @@ void MeshRenderer::onDetach() {
 void MeshRenderer::buildMesh() {
     if (generator_.empty()) return;
     if (!params_.is_object() && !params_.is_null())
-        throw LoadError("", "/params", "expected the generator's parameters as {\"name\": value, …}");
+        throw LoadError::unplaced("/params", "expected the generator's parameters as {\"name\": value, …}");
     const std::vector<float> wanted = weights_;
     try {
         setMesh(generator_, params_.is_null() ? json::object() : params_);
     } catch (const LoadError& e) {
-        if (!findMeshGenerator(generator_)) throw LoadError("", "/generator", e.fault());
+        if (!findMeshGenerator(generator_)) throw LoadError::unplaced("/generator", e.fault());
         const std::string param = faultyParameter(e.fault());
-        throw LoadError("", param.empty() ? "/params" : "/params/" + param, e.fault());
+        throw LoadError::unplaced(param.empty() ? "/params" : "/params/" + param, e.fault());
     }
     if (wanted.size() > weights_.size())
-        throw LoadError("", "/blend",
-                        "the mesh has " + std::to_string(weights_.size()) + " blend shape" +
+        throw LoadError::unplaced("/blend",
+                                  "the mesh has " + std::to_string(weights_.size()) + " blend shape" +
                             (weights_.size() == 1 ? "" : "s") + ", not " + std::to_string(wanted.size()));
     for (std::size_t i = 0; i < wanted.size(); ++i) setBlendShapeWeight(int(i), wanted[i]);
 }

@@ -2,7 +2,7 @@
 // The "mesh" component: a procedural mesh drawn in a material, with blend
 // shapes and an own copy of its vertices for toys that reshape it.
 //
-//   {"type": "mesh", "generator": "bubble", "params": {"radius": 0.4, "outline": "square"},
+//   {"type": "mesh", "generator": "sphere", "params": {"radius": 0.4, "segments": 24},
 //    "material": "mint", "blend": [100]}
 //
 // "generator" and "params" name the mesh (procedural_mesh.hpp lists them and
@@ -16,7 +16,7 @@
 // shared mesh is drawn as it is (alike renderers then go out in one draw).
 // A weight or setVertexPositions() gives the renderer its own MeshInstance,
 // which morphs or takes the new positions and recomputes the normals; the
-// slime rewrites its vertices every frame this way.
+// a deforming toy rewrites its vertices every frame this way.
 //
 // Dump: "blend": [weights] (meshes with blend shapes) and "material": {…}.
 // Fade tweens (TweenManager::fade) fade the material's alpha.
@@ -27,7 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/render/material_desc.hpp"
 #include "engine/render/render_list.hpp"
 #include "engine/scene/blend_shapes.hpp"

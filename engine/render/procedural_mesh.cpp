@@ -1,6 +1,7 @@
 #include "engine/render/procedural_mesh.hpp"
 
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <sstream>
 
@@ -14,7 +15,7 @@ namespace {
 using json = nlohmann::json;
 
 [[noreturn]] void fault(const std::string& generator, const std::string& param, const std::string& what) {
-    throw LoadError("", "", "parameter \"" + param + "\" of mesh generator \"" + generator + "\" " + what);
+    throw LoadError::unplaced("", "parameter \"" + param + "\" of mesh generator \"" + generator + "\" " + what);
 }
 
 std::string formatNumber(double v) {
@@ -90,11 +91,7 @@ MeshParamInfo choice(std::string name, std::string def, std::vector<std::string>
 
 MeshParamInfo segments(int def) { return integer("segments", def, 3, 512, "divisions around the axis"); }
 
-}  // namespace mesh_params
-
-namespace {
-
-using namespace mesh_params;
+std::string numberText(double v) { return formatNumber(v); }
 
 void checkBoxRadius(const MeshParams& p, const char* sizeName) {
     const Vec3 size = p.vec3(sizeName);
@@ -104,9 +101,16 @@ void checkBoxRadius(const MeshParams& p, const char* sizeName) {
                              formatNumber(limit) + ")");
 }
 
-std::vector<MeshGenerator>& generators() {
-    static std::vector<MeshGenerator> all = [] {
-        std::vector<MeshGenerator> g;
+}  // namespace mesh_params
+
+namespace {
+
+using namespace mesh_params;
+
+// A deque: a registration leaves every earlier generator where it is.
+std::deque<MeshGenerator>& generators() {
+    static std::deque<MeshGenerator> all = [] {
+        std::deque<MeshGenerator> g;
         g.push_back({{"rounded_box", "a box with rounded edges and corners",
                       {vec3("size", {1, 1, 1}, "side lengths along x, y, z"),
                        number("radius", 0.1, 0, 500, "rounding of edges and corners; 0 for sharp"),
@@ -177,103 +181,6 @@ std::vector<MeshGenerator>& generators() {
                       {}},
                      nullptr,
                      [](const MeshParams& p) { return makePlane(p.vec2("size"), p.integer("subdivisions")); }});
-        g.push_back({{"bubble", "a pop-it cell: a dome on a thin sheet",
-                      {positive("radius", 0.4, "of the dome at its base"),
-                       positive("height", 0.22, "of the dome above the sheet"),
-                       positive("thickness", 0.06, "of the sheet"),
-                       positive("cell_size", 1.0, "diameter of a round cell or side of a square one"),
-                       choice("outline", "round", {"round", "square"}, "shape of the cell"), segments(32),
-                       integer("rings", 8, 2, 128, "divisions across the dome")},
-                      {"popped"}},
-                     [](const MeshParams& p) {
-                         const float room = p.number("cell_size") * 0.5f - p.number("thickness") * 0.5f;
-                         if (p.number("radius") >= room)
-                             p.fail("radius", "leaves no sheet around the dome inside \"cell_size\" (must be below " +
-                                                  formatNumber(room) + ")");
-                     },
-                     [](const MeshParams& p) {
-                         BubbleShape s;
-                         s.radius = p.number("radius");
-                         s.height = p.number("height");
-                         s.thickness = p.number("thickness");
-                         s.cellSize = p.number("cell_size");
-                         s.square = p.choice("outline") == "square";
-                         s.segments = p.integer("segments");
-                         s.rings = p.integer("rings");
-                         return makeBubble(s);
-                     }});
-        g.push_back({{"button", "a round push button standing on y = 0",
-                      {positive("radius", 0.5, "of the base"), positive("height", 0.15, "of the base"),
-                       positive("cap_radius", 0.35, "of the cap"), positive("cap_height", 0.2, "of the cap"),
-                       number("travel", 0.12, 0, 1000, "how far the cap sinks when pressed"), segments(40)},
-                      {"pressed"}},
-                     [](const MeshParams& p) {
-                         if (p.number("cap_radius") >= p.number("radius"))
-                             p.fail("cap_radius", "must be smaller than \"radius\"");
-                         if (p.number("travel") >= p.number("cap_height"))
-                             p.fail("travel", "must be less than \"cap_height\"");
-                     },
-                     [](const MeshParams& p) {
-                         ButtonShape s;
-                         s.radius = p.number("radius");
-                         s.height = p.number("height");
-                         s.capRadius = p.number("cap_radius");
-                         s.capHeight = p.number("cap_height");
-                         s.travel = p.number("travel");
-                         s.segments = p.integer("segments");
-                         return makeButton(s);
-                     }});
-        g.push_back({{"pipe", "a tube along y with rounded lips",
-                      {positive("radius", 0.3, "outer radius"), positive("inner_radius", 0.22, "inner radius"),
-                       positive("length", 2.0, "along y"),
-                       number("bend", 90, -360, 360, "degrees the \"bent\" shape turns the tube by"), segments(32),
-                       integer("length_segments", 24, 1, 512, "divisions along the tube")},
-                      {"bent"}},
-                     [](const MeshParams& p) {
-                         if (p.number("inner_radius") >= p.number("radius"))
-                             p.fail("inner_radius", "must be smaller than \"radius\"");
-                         const float angle = std::abs(glm::radians(p.number("bend")));
-                         if (angle > 0 && p.number("length") / angle <= p.number("radius"))
-                             p.fail("bend", "folds the tube through itself; bend less or make it longer");
-                     },
-                     [](const MeshParams& p) {
-                         PipeShape s;
-                         s.radius = p.number("radius");
-                         s.innerRadius = p.number("inner_radius");
-                         s.length = p.number("length");
-                         s.bendDegrees = p.number("bend");
-                         s.segments = p.integer("segments");
-                         s.lengthSegments = p.integer("length_segments");
-                         return makePipe(s);
-                     }});
-        g.push_back({{"slab", "a block with rounded edges that opens along a cut at x = 0",
-                      {vec3("size", {2.0, 0.5, 1.0}, "side lengths along x, y, z"),
-                       number("radius", 0.06, 0, 500, "rounding of edges and corners"),
-                       integer("segments", 3, 1, 64, "divisions of each rounded edge"),
-                       integer("subdivisions", 24, 2, 512, "grid lines across x"),
-                       number("cut_gap", 0.15, 0, 1000, "how far the halves part in the \"cut\" shape"),
-                       number("cut_depth", 0.8, 0, 1, "how deep the cut sinks, as a share of the height")},
-                      {"cut"}},
-                     [](const MeshParams& p) { checkBoxRadius(p, "size"); },
-                     [](const MeshParams& p) {
-                         SlabShape s;
-                         s.size = p.vec3("size");
-                         s.radius = p.number("radius");
-                         s.segments = p.integer("segments");
-                         s.subdivisions = p.integer("subdivisions");
-                         s.cutGap = p.number("cut_gap");
-                         s.cutDepth = p.number("cut_depth");
-                         return makeSlab(s);
-                     }});
-        g.push_back({{"ball", "an evenly divided sphere that squashes",
-                      {positive("radius", 0.5, "radius"),
-                       integer("segments", 16, 2, 128, "divisions per quarter turn"),
-                       number("squash", 0.55, 0, 1, "height left in the \"squashed\" shape", true)},
-                      {"squashed"}},
-                     nullptr,
-                     [](const MeshParams& p) {
-                         return makeBall(p.number("radius"), p.integer("segments"), p.number("squash"));
-                     }});
         return g;
     }();
     return all;
@@ -289,7 +196,7 @@ const MeshGenerator& requireGenerator(const std::string& name) {
     if (const MeshGenerator* g = findGenerator(name)) return *g;
     std::string known;
     for (const MeshGenerator& g : generators()) known += (known.empty() ? "" : ", ") + g.info.name;
-    throw LoadError("", "", "unknown mesh generator \"" + name + "\" (known: " + known + ")");
+    throw LoadError::unplaced("", "unknown mesh generator \"" + name + "\" (known: " + known + ")");
 }
 
 std::string typeName(const json& v) {
@@ -347,8 +254,8 @@ void validate(const MeshGenerator& g, const json& params) {
         return;
     }
     if (!params.is_object())
-        throw LoadError("", "", "parameters of mesh generator \"" + g.info.name + "\" must be an object, not " +
-                                    typeName(params));
+        throw LoadError::unplaced("", "parameters of mesh generator \"" + g.info.name + "\" must be an object, not " +
+                                  typeName(params));
     for (auto it = params.begin(); it != params.end(); ++it) {
         const MeshParamInfo* declared = nullptr;
         for (const MeshParamInfo& p : g.info.params)

@@ -71,7 +71,7 @@ struct MeshGenerator {
     std::function<MeshData(const MeshParams&)> build;
 };
 
-// Game content adds its own shapes (a pin, a panda's head) by name, from a
+// Game content adds its own shapes by name, from a
 // static registration in its own folder; the engine keeps the primitives.
 // A name registered twice is a programming error (std::logic_error).
 void registerMeshGenerator(MeshGenerator generator);
@@ -87,6 +87,11 @@ MeshParamInfo vec3(std::string name, nlohmann::json def, std::string description
 MeshParamInfo vec2(std::string name, nlohmann::json def, std::string description);
 MeshParamInfo choice(std::string name, std::string def, std::vector<std::string> choices, std::string description);
 MeshParamInfo segments(int def);  // divisions around an axis, 3 to 512
+// A number as fault messages show it ("0.25").
+std::string numberText(double v);
+// A "radius" that rounds the edges of a box of the vec3 parameter `sizeName`
+// may be at most half its smallest side.
+void checkBoxRadius(const MeshParams& p, const char* sizeName);
 }  // namespace mesh_params
 
 // All generators in a stable order.

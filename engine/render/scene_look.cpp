@@ -1,6 +1,6 @@
 #include "engine/render/scene_look.hpp"
 
-#include "engine/behaviour/field_traits.hpp"
+#include "engine/fields/field_traits.hpp"
 #include "engine/io/scene_builder.hpp"
 #include "engine/render/material_desc.hpp"
 #include "engine/render/texture_library.hpp"

@@ -2,7 +2,7 @@
 // A perspective camera. It looks along its object's local -Z with +Y up.
 // Screen points are pixels from the bottom-left corner, y up; a screen
 // point's z is the depth in front of the camera along its viewing axis.
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 

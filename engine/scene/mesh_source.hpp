@@ -1,7 +1,7 @@
 #pragma once
 // What other modules need to know of a component that holds a mesh (the
 // renderer's mesh component): its current vertex positions in the object's
-// local space and its triangles. Mesh colliders and the slime read it.
+// local space and its triangles. Mesh colliders and behaviours that deform a mesh read it.
 #include <cstdint>
 #include <vector>
 

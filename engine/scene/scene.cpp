@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/app/engine.hpp"
-#include "engine/behaviour/behaviour.hpp"
 #include "engine/scene/camera.hpp"
+#include "engine/scene/hooked_component.hpp"
 
 namespace fb {
 
@@ -180,12 +180,12 @@ void Scene::unregisterCamera(Camera* c) {
     if (!unloading_) std::erase(cameras_, c);
 }
 
-void Scene::registerBehaviour(Behaviour* b) {
+void Scene::registerBehaviour(HookedComponent* b) {
     b->sceneSlot = behaviours_.size();
     behaviours_.push_back(b);
 }
 
-void Scene::unregisterBehaviour(Behaviour* b) {
+void Scene::unregisterBehaviour(HookedComponent* b) {
     if (!unloading_ && b->sceneSlot < behaviours_.size() && behaviours_[b->sceneSlot] == b) {
         behaviours_[b->sceneSlot] = nullptr;
         compactBehaviours_ = true;
@@ -193,7 +193,7 @@ void Scene::unregisterBehaviour(Behaviour* b) {
     b->sceneSlot = static_cast<std::size_t>(-1);
 }
 
-void Scene::queueStart(Behaviour* b) { startQueue_.push_back(Ref<Behaviour>(b)); }
+void Scene::queueStart(HookedComponent* b) { startQueue_.push_back(Ref<HookedComponent>(b)); }
 
 void Scene::activate() {
     if (activated_) return;
@@ -213,10 +213,10 @@ void Scene::activate() {
 void Scene::runStarts() {
     // Start hooks may add behaviours that start in the same slot.
     while (!startQueue_.empty()) {
-        std::vector<Ref<Behaviour>> batch;
+        std::vector<Ref<HookedComponent>> batch;
         batch.swap(startQueue_);
         for (auto& ref : batch) {
-            Behaviour* b = ref.get();
+            HookedComponent* b = ref.get();
             if (!b || b->started() || !b->isActiveAndEnabled() || !b->hookable()) continue;
             b->markStarted();
             b->start();
@@ -227,7 +227,7 @@ void Scene::runStarts() {
 void Scene::runFrameHooks() {
     // Behaviours added during this loop are appended and not yet started, so they wait.
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+        HookedComponent* b = behaviours_[i];
         if (!b || !b->started() || !b->isActiveAndEnabled() || !b->hookable()) continue;
         b->update();
     }

@@ -16,7 +16,7 @@
 
 namespace fb {
 
-class Behaviour;
+class HookedComponent;
 class Camera;
 class Engine;
 
@@ -103,9 +103,9 @@ public:
     bool loaded() const { return activated_ && !unloaded_; }
 
     // Bookkeeping used by objects, components and behaviours.
-    void registerBehaviour(Behaviour* b);
-    void unregisterBehaviour(Behaviour* b);
-    void queueStart(Behaviour* b);
+    void registerBehaviour(HookedComponent* b);
+    void unregisterBehaviour(HookedComponent* b);
+    void queueStart(HookedComponent* b);
     void registerCamera(Camera* c);
     void unregisterCamera(Camera* c);
     std::uint64_t nextObjectId() { return ++lastId_; }
@@ -124,8 +124,8 @@ private:
     std::string name_;
     int buildIndex_;
     std::vector<std::shared_ptr<Object>> roots_;
-    std::vector<Behaviour*> behaviours_;
-    std::vector<Ref<Behaviour>> startQueue_;  // weak: a queued behaviour may be destroyed first
+    std::vector<HookedComponent*> behaviours_;
+    std::vector<Ref<HookedComponent>> startQueue_;  // weak: a queued behaviour may be destroyed first
     std::vector<Camera*> cameras_;
     std::vector<Ref<Object>> destroyQueue_;
     struct DelayedDestroy {

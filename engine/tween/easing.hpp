@@ -1,7 +1,7 @@
 #pragma once
 // Robert Penner's easing curves as f(t) for t in [0, 1], with f(0) = 0 and
 // f(1) = 1 (back and elastic overshoot in between).
-#include "engine/behaviour/field_traits.hpp"
+#include "engine/fields/field_traits.hpp"
 
 namespace fb {
 

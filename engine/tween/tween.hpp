@@ -3,7 +3,7 @@
 //
 //   tweens().moveLocalY(*container, contPos, 0.6f).ease(Ease::Linear);
 //   tweens().rotateLocal(*baseObj, {90, 0, 0}, 0.5f).ease(Ease::Linear).delay(0.5f)
-//           .onComplete(this, &pop_it::enableBack);
+//           .onComplete(this, &spinner::settle);
 //
 // A tween captures its start value when it first runs, after its delay; the
 // frame in which it is made counts as its time 0. Loops: -1 endless, 0 or 1

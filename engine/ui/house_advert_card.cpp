@@ -17,6 +17,16 @@
 namespace fb {
 
 namespace {
+HouseAdvertContent& content() {
+    static HouseAdvertContent c;
+    return c;
+}
+}  // namespace
+
+void setHouseAdvertContent(HouseAdvertContent c) { content() = std::move(c); }
+const HouseAdvertContent& houseAdvertContent() { return content(); }
+
+namespace {
 
 Color hex(unsigned rgb, float a = 1) {
     return {float((rgb >> 16) & 255) / 255, float((rgb >> 8) & 255) / 255, float(rgb & 255) / 255, a};
@@ -31,14 +41,14 @@ Object* box(Scene& s, Object* parent, const char* name, Vec2 size, Vec2 at, Vec2
     return o;
 }
 
-UIImage* paint(Object* o, const char* sprite, Color c) {
+UIImage* paint(Object* o, const std::string& sprite, Color c) {
     UIImage* img = o->add<UIImage>();
     img->setSprite(Sprite::named(sprite));
     img->color = c;
     return img;
 }
 
-UIText* label(Object* o, const char* text, float size, Color c) {
+UIText* label(Object* o, const std::string& text, float size, Color c) {
     UIText* t = o->add<UIText>();
     t->setText(text);
     t->fontSize = size;
@@ -83,10 +93,9 @@ void HouseAdvertCard::build() {
     timer_->thickness = 16;
     timer_->fillMethod = FillMethod::Radial;
     timer_->fillOrigin = 2;  // from the top, clockwise, like a clock
-    paint(box(s, card, "Toy", {330, 330}, {0, 40}), "icon/popit", hex(0xFF7AA2));
+    paint(box(s, card, "Toy", {330, 330}, {0, 40}), houseAdvertContent().glyph, hex(0xFF7AA2));
 
-    UIText* line = label(box(s, card, "Line", {760, 150}, {0, -300}), "Pop, squeeze, slice and spin: thirty toys in one little box.",
-                         44, hex(0x3A3347));
+    UIText* line = label(box(s, card, "Line", {760, 150}, {0, -300}), houseAdvertContent().line, 44, hex(0x3A3347));
     line->wrap = true;
     countdown_ = label(box(s, card, "Countdown", {760, 70}, {0, -460}), "", 38, hex(0x8A7F99));
 

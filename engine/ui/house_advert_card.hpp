@@ -1,11 +1,12 @@
 #pragma once
 // The desktop stand-in for adverts: while the house adverts backend has an
 // interstitial or a rewarded card up, a full-screen fidgetbox card shows over
-// everything (the game's own toy, a countdown, and a close button once the
-// card may be closed). It lives in a little scene of its own, outside the
+// everything (the game's own glyph and line, a countdown, and a close button
+// once the card may be closed). It lives in a little scene of its own, outside the
 // game's scene, so it never shows in the game's dump or lookups. Nothing is
 // fetched and nothing real is advertised.
 #include <memory>
+#include <string>
 
 namespace fb {
 
@@ -16,6 +17,15 @@ class Scene;
 class UIButton;
 class UIImage;
 class UIText;
+
+// What the card says about the game; the game sets it before main(), from
+// its own content.
+struct HouseAdvertContent {
+    std::string glyph = "icon/star";  // a sprite name
+    std::string line;
+};
+void setHouseAdvertContent(HouseAdvertContent content);
+const HouseAdvertContent& houseAdvertContent();
 
 class HouseAdvertCard {
 public:

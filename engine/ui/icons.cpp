@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <stdexcept>
 
 namespace fb {
 
-namespace {
-
-// ---- distance primitives (negative inside) ----------------------------------
+namespace icon_shapes {
 
 float circle(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
 
@@ -71,6 +71,12 @@ Vec2 rotate(Vec2 p, float degrees) {
     return {c * p.x - s * p.y, s * p.x + c * p.y};
 }
 
+}  // namespace icon_shapes
+
+namespace {
+
+using namespace icon_shapes;
+
 // A phone outline: the body of the vibrate icons.
 float phone(Vec2 p) {
     const float body = roundBox(p, {0, 0}, {0.32f, 0.62f}, 0.12f);
@@ -80,96 +86,96 @@ float phone(Vec2 p) {
 
 float slash(Vec2 p, float r) { return capsule(p, {-0.72f, 0.72f}, {0.72f, -0.72f}, r); }
 
-}  // namespace
-
-const char* iconName(Icon icon) {
-    switch (icon) {
-        case Icon::Home: return "home";
-        case Icon::Replay: return "replay";
-        case Icon::VibrateOn: return "vibrate_on";
-        case Icon::VibrateOff: return "vibrate_off";
-        case Icon::Settings: return "settings";
-        case Icon::Close: return "close";
-        case Icon::NoAds: return "no_ads";
-        case Icon::Play: return "play";
-        case Icon::ArrowLeft: return "arrow_left";
-        case Icon::ArrowRight: return "arrow_right";
-        case Icon::Popit: return "popit";
-        case Icon::Star: return "star";
-        case Icon::Check: return "check";
-        case Icon::Count: break;
-    }
-    return "?";
-}
-
-std::optional<Icon> iconByName(std::string_view name) {
-    for (int i = 0; i < int(Icon::Count); ++i)
-        if (name == iconName(Icon(i))) return Icon(i);
-    return std::nullopt;
-}
-
-float iconDistance(Icon icon, Vec2 p) {
-    switch (icon) {
-        case Icon::Home: {
+std::deque<IconGlyph>& glyphs() {
+    static std::deque<IconGlyph> all = [] {
+        std::deque<IconGlyph> g;
+        auto add = [&](const char* name, IconShape d) { g.push_back({name, int(g.size()), std::move(d)}); };
+        add("home", [](Vec2 p) {
             const float roof = triangle(p, {-0.9f, 0.02f}, {0.9f, 0.02f}, {0, 0.86f});
             const float body = box(p, {0, -0.4f}, {0.58f, 0.45f});
             const float door = box(p, {0, -0.55f}, {0.16f, 0.31f});
             return cut(unite(roof, body), door);
-        }
-        case Icon::Replay: {
+        });
+        add("replay", [](Vec2 p) {
             // An arrow running counter-clockwise round the circle, its head at the gap.
             const float ring = arc(p, 0.6f, 0.2f, 60, 115);
             const float a = 60 * kPi / 180;
             const Vec2 e(std::cos(a) * 0.6f, std::sin(a) * 0.6f);
             const Vec2 along(-std::sin(a), std::cos(a)), out(std::cos(a), std::sin(a));
-            const float head = triangle(p, e + along * 0.34f, e - along * 0.04f + out * 0.3f, e - along * 0.04f - out * 0.3f);
+            const float head =
+                triangle(p, e + along * 0.34f, e - along * 0.04f + out * 0.3f, e - along * 0.04f - out * 0.3f);
             return unite(ring, head);
-        }
-        case Icon::VibrateOn: {
+        });
+        add("vibrate_on", [](Vec2 p) {
             float d = phone(p);
             for (float side : {-1.0f, 1.0f}) {
                 d = unite(d, capsule(p, {side * 0.55f, -0.3f}, {side * 0.55f, 0.3f}, 0.065f));
                 d = unite(d, capsule(p, {side * 0.78f, -0.17f}, {side * 0.78f, 0.17f}, 0.065f));
             }
             return d;
-        }
-        case Icon::VibrateOff: return unite(cut(phone(p), slash(p, 0.17f)), slash(p, 0.075f));
-        case Icon::Settings: {
+        });
+        add("vibrate_off", [](Vec2 p) {
+            return unite(cut(phone(p), slash(p, 0.17f)), slash(p, 0.075f));
+        });
+        add("settings", [](Vec2 p) {
             float d = circle(p, {0, 0}, 0.6f);
             for (int k = 0; k < 8; ++k) d = unite(d, roundBox(rotate(p, -45.0f * k), {0, 0.72f}, {0.15f, 0.2f}, 0.05f));
             return cut(d, circle(p, {0, 0}, 0.25f));
-        }
-        case Icon::Close:
-            return unite(capsule(p, {-0.6f, -0.6f}, {0.6f, 0.6f}, 0.13f), capsule(p, {-0.6f, 0.6f}, {0.6f, -0.6f}, 0.13f));
-        case Icon::NoAds: {
+        });
+        add("close", [](Vec2 p) {
+            return unite(capsule(p, {-0.6f, -0.6f}, {0.6f, 0.6f}, 0.13f),
+                         capsule(p, {-0.6f, 0.6f}, {0.6f, -0.6f}, 0.13f));
+        });
+        add("no_ads", [](Vec2 p) {
             const float ring = std::fabs(circle(p, {0, 0}, 0.8f)) - 0.075f;
             const float screen = std::fabs(roundBox(p, {0, 0}, {0.45f, 0.32f}, 0.08f)) - 0.05f;
             const float play = triangle(p, {-0.1f, -0.15f}, {-0.1f, 0.15f}, {0.16f, 0});
             return unite(unite(ring, slash(p, 0.075f)), cut(unite(screen, play), slash(p, 0.17f)));
-        }
-        case Icon::Play: return triangle(p, {-0.42f, -0.62f}, {-0.42f, 0.62f}, {0.66f, 0}) - 0.06f;
-        case Icon::ArrowLeft:
-        case Icon::ArrowRight: {
-            const Vec2 q = icon == Icon::ArrowLeft ? Vec2(-p.x, p.y) : p;
+        });
+        add("play", [](Vec2 p) {
+            return triangle(p, {-0.42f, -0.62f}, {-0.42f, 0.62f}, {0.66f, 0}) - 0.06f;
+        });
+        // Arrows point right; the left one is its mirror image.
+        auto arrow = [](Vec2 q) {
             const float shaft = capsule(q, {-0.65f, 0}, {0.2f, 0}, 0.12f);
             const float head = triangle(q, {0.75f, 0}, {0.1f, 0.55f}, {0.1f, -0.55f}) - 0.04f;
             return unite(shaft, head);
-        }
-        case Icon::Popit: {
-            float d = roundBox(p, {0, 0}, {0.86f, 0.86f}, 0.3f);
-            for (float y : {-0.46f, 0.0f, 0.46f})
-                for (float x : {-0.46f, 0.0f, 0.46f}) d = cut(d, circle(p, {x, y}, 0.16f));
-            return d;
-        }
-        case Icon::Star: return star5(Vec2(p.x, p.y + 0.08f), 0.9f, 0.45f);
-        case Icon::Check: return unite(capsule(p, {-0.6f, 0.0f}, {-0.2f, -0.45f}, 0.13f),
-                                       capsule(p, {-0.2f, -0.45f}, {0.62f, 0.5f}, 0.13f));
-        case Icon::Count: break;
-    }
-    return 1;
+        };
+        add("arrow_left", [arrow](Vec2 p) { return arrow(Vec2(-p.x, p.y)); });
+        add("arrow_right", arrow);
+        add("star", [](Vec2 p) {
+            return star5(Vec2(p.x, p.y + 0.08f), 0.9f, 0.45f);
+        });
+        add("check", [](Vec2 p) {
+            return unite(capsule(p, {-0.6f, 0.0f}, {-0.2f, -0.45f}, 0.13f),
+                         capsule(p, {-0.2f, -0.45f}, {0.62f, 0.5f}, 0.13f));
+        });
+        return g;
+    }();
+    return all;
 }
 
-void rasteriseIcon(Icon icon, int size, std::uint8_t* rgba, std::size_t stride) {
+}  // namespace
+
+void registerIcon(std::string name, IconShape distance) {
+    if (findIcon(name)) throw std::logic_error("icon \"" + name + "\" is registered twice");
+    glyphs().push_back({std::move(name), int(glyphs().size()), std::move(distance)});
+}
+
+const IconGlyph* findIcon(std::string_view name) {
+    for (const IconGlyph& g : glyphs())
+        if (g.name == name) return &g;
+    return nullptr;
+}
+
+std::vector<std::string> iconNames() {
+    std::vector<std::string> names;
+    for (const IconGlyph& g : glyphs()) names.push_back(g.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void rasteriseIcon(const IconGlyph& icon, int size, std::uint8_t* rgba, std::size_t stride) {
     if (size <= 0) return;
     const float texel = 2.0f / size;  // icon units per texel
     for (int row = 0; row < size; ++row) {
@@ -177,7 +183,7 @@ void rasteriseIcon(Icon icon, int size, std::uint8_t* rgba, std::size_t stride) 
         for (int col = 0; col < size; ++col) {
             const Vec2 p((col + 0.5f) * texel - 1, 1 - (row + 0.5f) * texel);
             // Coverage from the distance: a one-texel ramp across the edge.
-            const float cover = std::clamp(0.5f - iconDistance(icon, p) / texel, 0.0f, 1.0f);
+            const float cover = std::clamp(0.5f - icon.distance(p) / texel, 0.0f, 1.0f);
             out[col * 4 + 0] = out[col * 4 + 1] = out[col * 4 + 2] = 255;
             out[col * 4 + 3] = static_cast<std::uint8_t>(std::lround(cover * 255));
         }

@@ -61,14 +61,6 @@ SpriteLibrary::SpriteLibrary() {
     procedural("rounded", SpriteKind::Rounded);
     procedural("circle", SpriteKind::Circle);
     procedural("ring", SpriteKind::Ring);
-    for (int i = 0; i < int(Icon::Count); ++i) {
-        auto d = std::make_unique<SpriteData>();
-        d->name = std::string("icon/") + iconName(Icon(i));
-        d->kind = SpriteKind::Icon;
-        d->icon = Icon(i);
-        std::string key = d->name;
-        sprites_.emplace(std::move(key), std::move(d));
-    }
 }
 
 void SpriteLibrary::addSearchDir(std::string dir) { dirs_.insert(dirs_.begin(), std::move(dir)); }
@@ -80,8 +72,19 @@ const SpriteData* SpriteLibrary::find(std::string_view name, std::string* fault)
         return nullptr;
     };
     if (name.substr(0, 5) == "icon/") {
+        // Glyphs are looked up when first asked for: game content registers
+        // its own before main(), after this library may already exist.
+        if (const IconGlyph* glyph = findIcon(name.substr(5))) {
+            auto d = std::make_unique<SpriteData>();
+            d->name = std::string(name);
+            d->kind = SpriteKind::Icon;
+            d->icon = glyph;
+            const SpriteData* raw = d.get();
+            sprites_.emplace(std::string(name), std::move(d));
+            return raw;
+        }
         std::string all;
-        for (int i = 0; i < int(Icon::Count); ++i) all += std::string(all.empty() ? "" : ", ") + iconName(Icon(i));
+        for (const std::string& n : iconNames()) all += (all.empty() ? "" : ", ") + n;
         return fail("no icon \"" + std::string(name.substr(5)) + "\" (there are: " + all + ")");
     }
     if (!safePictureName(name))

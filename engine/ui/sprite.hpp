@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/behaviour/field_traits.hpp"
+#include "engine/fields/field_traits.hpp"
 #include "engine/ui/icons.hpp"
 #include "engine/ui/ui_draw_list.hpp"
 
@@ -28,7 +28,7 @@ enum class SpriteKind { Rect, Rounded, Circle, Ring, Icon, Picture };
 struct SpriteData {
     std::string name;
     SpriteKind kind = SpriteKind::Rect;
-    Icon icon = Icon::Home;  // kind Icon
+    const IconGlyph* icon = nullptr;  // kind Icon
     UITexture texture;       // kind Picture: the RGBA pixels
 };
 

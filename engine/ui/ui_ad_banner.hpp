@@ -2,7 +2,7 @@
 // The place of the banner advert on a screen. The adverts service owns the
 // banner; the UI shows this object while the service has the banner up and
 // hides it for good once the banner has been removed.
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/scene/component.hpp"
 
 namespace fb {

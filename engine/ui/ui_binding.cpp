@@ -78,7 +78,7 @@ void readOne(UIBinding& b, const json& j, ReadContext& ctx, bool click) {
             bool carries = false;
             for (auto& c : o->components())
                 if (c->classInfo().name == slot->behaviour) carries = true;
-            if (!carries) throw std::string("object \"" + o->path() + "\" has no " + slot->behaviour);
+            if (!carries) throw LoadError::unplaced("", "object \"" + o->path() + "\" has no " + slot->behaviour);
             slot->target.reset(o);
         });
     });

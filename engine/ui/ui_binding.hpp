@@ -2,7 +2,7 @@
 // What a control calls: a described method of a behaviour on some object.
 //
 //   "onClick": {"target": "@HomeBar", "behaviour": "Home", "method": "goHome", "arg": "menu"}
-//   "onValueChanged": {"target": "@Pipes", "behaviour": "pipeScript", "method": "changeVal1"}
+//   "onValueChanged": {"target": "@Mixer", "behaviour": "mixerPanel", "method": "setVolume"}
 //
 // Either one binding or a list of them. The class, the method and the
 // argument are checked against the class's method table when the scene loads
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/scene/ref.hpp"
 

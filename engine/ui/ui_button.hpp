@@ -17,7 +17,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/ui/ui_binding.hpp"
 #include "engine/ui/ui_control.hpp"
 

@@ -15,7 +15,7 @@
 // object's own transform is not the scene's to set. Canvases draw in
 // sortOrder, then scene order; within one canvas later objects draw on top.
 // A canvas under another canvas is only a rectangle of the outer one.
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 

@@ -19,7 +19,7 @@
 // The component's enabled flag switches it on and off: a disabled dial keeps
 // its angle and ignores the pointer and traces. The bindings are called on
 // every change, as a slider's are. State dump key "dial": {"angle", "enabled"}.
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/ref.hpp"
 #include "engine/ui/ui_binding.hpp"

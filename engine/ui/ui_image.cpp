@@ -39,8 +39,8 @@ int iconRasterSize(float pixels) {
     return std::min(512, (p + step - 1) / step * step);
 }
 
-const UIAtlas::Region* iconRegion(UIAtlas& atlas, Icon icon, int size) {
-    const std::uint64_t key = UIAtlas::iconKey(int(icon), size);
+const UIAtlas::Region* iconRegion(UIAtlas& atlas, const IconGlyph& icon, int size) {
+    const std::uint64_t key = UIAtlas::iconKey(icon.id, size);
     if (const UIAtlas::Region* r = atlas.find(key)) return r;
     UIAtlas::Region* r = atlas.add(key, size, size);
     if (!r) return nullptr;
@@ -115,7 +115,7 @@ void UIImage::draw(UIDrawContext& ctx) const {
     }
     const UIAtlas::Region* icon = nullptr;
     if (kind == SpriteKind::Icon) {
-        icon = iconRegion(ctx.atlas, sprite_.data()->icon, iconRasterSize(std::max(full.w, full.h)));
+        icon = iconRegion(ctx.atlas, *sprite_.data()->icon, iconRasterSize(std::max(full.w, full.h)));
         if (!icon) {
             ctx.atlasFull = true;
             return;

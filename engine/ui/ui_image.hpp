@@ -10,7 +10,7 @@
 // (fillOrigin 0 left, 1 right), "vertical" (0 bottom, 1 top), "radial"
 // (0 bottom, 1 right, 2 top, 3 left; fillClockwise). Fades animate the
 // colour's alpha. State dump key "image": {"sprite", "fillAmount", "color"}.
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/ui/sprite.hpp"
 #include "engine/ui/ui_graphic.hpp"
 

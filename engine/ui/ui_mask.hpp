@@ -1,7 +1,7 @@
 #pragma once
 // A mask ("mask"): whatever lies under its object is drawn, and catches the
 // pointer, only inside the object's rect (a scrolling list, a bar that fills).
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/scene/component.hpp"
 
 namespace fb {

@@ -26,19 +26,19 @@ namespace {
 template <class T>
 T& traceTarget(Engine& engine, const std::string& path, const char* kind) {
     Scene* scene = engine.scene();
-    if (!scene) throw std::string("no scene is loaded");
+    if (!scene) throw LoadError::unplaced("", "no scene is loaded");
     bool ambiguous = false;
     Object* o = scene->findPath(path, &ambiguous);
-    if (!o) throw std::string(ambiguous ? "\"" + path + "\" matches more than one object"
-                                        : "no object \"" + path + "\" in scene " + scene->name());
+    if (!o) throw LoadError::unplaced("", ambiguous ? "\"" + path + "\" matches more than one object"
+                                                    : "no object \"" + path + "\" in scene " + scene->name());
     T* c = o->get<T>();
-    if (!c) throw std::string("\"" + path + "\" has no " + kind);
+    if (!c) throw LoadError::unplaced("", "\"" + path + "\" has no " + kind);
     return *c;
 }
 
 UIModule& moduleOf(Engine& engine) {
     UIModule* ui = UIModule::of(engine);
-    if (!ui) throw std::string("this engine has no user interface");
+    if (!ui) throw LoadError::unplaced("", "this engine has no user interface");
     return *ui;
 }
 

@@ -24,7 +24,7 @@
 // State dump key "scroll": {"offset", "maxOffset", "velocity", "dragging"}.
 #include <optional>
 
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/ref.hpp"

@@ -5,14 +5,14 @@
 // they follow the slider's size.
 //
 //   {"type": "slider", "minValue": 0, "maxValue": 100, "value": 0,
-//    "handle": "@Pipes/S1/Handle", "fill": "@Pipes/S1/Fill",
-//    "onValueChanged": {"target": "@Pipes", "behaviour": "pipeScript", "method": "changeVal1"}}
+//    "handle": "@Mixer/S1/Handle", "fill": "@Mixer/S1/Fill",
+//    "onValueChanged": {"target": "@Mixer", "behaviour": "mixerPanel", "method": "setVolume"}}
 //
 // Directions: "leftToRight", "rightToLeft", "bottomToTop", "topToBottom".
 // Every change of the value calls the bindings, whether it came from the
 // pointer, from code (setValue) or from an input trace; setValueWithoutNotify
 // changes it silently. State dump key "slider": {"value", "min", "max"}.
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/scene/ref.hpp"
 #include "engine/ui/ui_binding.hpp"
 #include "engine/ui/ui_control.hpp"

@@ -11,7 +11,7 @@
 // pointer through unless raycastTarget is set. State dump key "text".
 #include <string>
 
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 #include "engine/ui/ui_graphic.hpp"
 
 namespace fb {

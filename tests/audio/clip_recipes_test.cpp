@@ -94,100 +94,30 @@ std::string paramName(const testing::TestParamInfo<std::string>& info) { return 
 
 INSTANTIATE_TEST_SUITE_P(All, SynthesizedClip, testing::ValuesIn(synthesizedClipNames()), paramName);
 
-std::vector<std::string> notes(const std::string& prefix, int fromOctave, int toOctave) {
-    static const char* const names[] = {"C", "Cs", "D", "Ds", "E", "F", "Fs", "G", "Gs", "A", "As", "B"};
-    std::vector<std::string> out;
-    for (int octave = fromOctave; octave < toOctave; ++octave)
-        for (const char* n : names) out.push_back(prefix + n + std::to_string(octave));
-    out.push_back(prefix + "C" + std::to_string(toOctave));
-    return out;
-}
-
-TEST(ClipSet, HasEveryClipTheScenesMayName) {
-    std::vector<std::string> wanted{"pop1", "pop2", "pop3", "pop4", "pop5", "pop6", "pop_soft", "click", "click2",
-                                    "tick", "lock_click", "unlock", "squish1", "squish2", "squish3", "squish_loop",
-                                    "slime_loop", "bell", "scrape", "sand_cut", "chop", "slice", "soap_cut", "crunch",
-                                    "scrub_loop", "hum_loop", "motor", "blade", "knock", "thud", "hammer", "boing",
-                                    "pins", "roll_loop", "laugh", "cry", "whoosh", "zap_loop", "pluck", "ding",
-                                    "tune1", "tune2", "tune3", "tune4"};
-    for (const auto& range : {notes("piano_", 4, 6), notes("xylo_", 5, 7), notes("toy_", 4, 6)})
-        wanted.insert(wanted.end(), range.begin(), range.end());
-    const auto& names = synthesizedClipNames();
-    for (const auto& w : wanted) EXPECT_TRUE(std::binary_search(names.begin(), names.end(), w)) << w;
-    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
-}
-
 TEST(ClipSet, UnknownNamesMakeNothing) {
     EXPECT_FALSE(synthesizeClip("").has_value());
-    EXPECT_FALSE(synthesizeClip("pop7").has_value());
-    EXPECT_FALSE(synthesizeClip("piano_C7").has_value());
-    EXPECT_FALSE(synthesizeClip("Click").has_value());
+    EXPECT_FALSE(synthesizeClip("no_such_clip").has_value());
+    EXPECT_FALSE(synthesizeClip("no_such_clip ").has_value());
 }
 
-struct NoteCase {
-    const char* name;
-    int midi;
-};
-
-void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
-
-class TunedNote : public testing::TestWithParam<NoteCase> {};
-
-TEST_P(TunedNote, SoundsItsEqualTemperedPitch) {
-    const auto clip = synthesizeClip(GetParam().name);
+TEST(ClipSet, ContentRegistersRecipesByNameAndTheLibraryMakesThemLikeAnyOther) {
+    // A recipe that leaves DC, a hard start and a loud peak: the library must
+    // clean and level it all the same.
+    auto recipe = [](synth::Rng& rng) {
+        synth::Buffer b(synth::frames(0.3), 0.0f);
+        for (float& x : b) x = 0.5f + 3.0f * rng.noise();
+        return b;
+    };
+    if (!synthesizeClip("test_recipe_burst")) registerClipRecipe("test_recipe_burst", recipe);  // once per process
+    const auto& names = synthesizedClipNames();
+    EXPECT_TRUE(std::binary_search(names.begin(), names.end(), "test_recipe_burst"));
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    const auto clip = synthesizeClip("test_recipe_burst");
     ASSERT_TRUE(clip.has_value());
-    const double expected = 440.0 * std::pow(2.0, (GetParam().midi - 69) / 12.0);
-    // Past the attack, where only the harmonic partials are left.
-    for (double at : {0.15, 0.35}) {
-        const double f = test::yinPitch(clip->samples, clip->sampleRate, size_t(at * clip->sampleRate));
-        ASSERT_GT(f, 0.0) << "no pitch found at " << at << " s";
-        EXPECT_NEAR(test::cents(f, expected), 0.0, 3.0) << f << " Hz at " << at << " s, want " << expected;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Notes, TunedNote,
-                         testing::Values(NoteCase{"piano_C4", 60}, NoteCase{"piano_A4", 69}, NoteCase{"piano_Fs5", 78},
-                                         NoteCase{"piano_C6", 84}, NoteCase{"xylo_C5", 72}, NoteCase{"xylo_Gs5", 80},
-                                         NoteCase{"xylo_A6", 93}, NoteCase{"xylo_C7", 96}, NoteCase{"toy_C4", 60},
-                                         NoteCase{"toy_Ds5", 75}, NoteCase{"toy_C6", 84}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(ClipSet, PopsAreDistinctFromEachOther) {
-    // Each pair must differ clearly in brightness or in length: the pop-it
-    // picks one at random per bubble, and twins would make that pointless.
-    const std::vector<std::string> pops{"pop1", "pop2", "pop3", "pop4", "pop5", "pop6", "pop_soft"};
-    std::map<std::string, std::pair<double, double>> measure;
-    for (const auto& p : pops) {
-        const auto clip = synthesizeClip(p);
-        ASSERT_TRUE(clip.has_value());
-        measure[p] = {test::spectralCentroid(clip->samples, clip->sampleRate), clip->length()};
-    }
-    for (size_t a = 0; a < pops.size(); ++a) {
-        for (size_t b = a + 1; b < pops.size(); ++b) {
-            const auto [ca, la] = measure[pops[a]];
-            const auto [cb, lb] = measure[pops[b]];
-            const double centroidRatio = std::max(ca, cb) / std::min(ca, cb);
-            const double lengthRatio = std::max(la, lb) / std::min(la, lb);
-            EXPECT_TRUE(centroidRatio > 1.1 || lengthRatio > 1.2)
-                << pops[a] << " (" << ca << " Hz, " << la << " s) vs " << pops[b] << " (" << cb << " Hz, " << lb
-                << " s)";
-        }
-    }
-}
-
-TEST(ClipSet, TunesLastTwoToFourSecondsAndTheBellRingsLong) {
-    for (const char* t : {"tune1", "tune2", "tune3", "tune4"}) {
-        const auto clip = synthesizeClip(t);
-        ASSERT_TRUE(clip.has_value());
-        EXPECT_GE(clip->length(), 2.0) << t;
-        EXPECT_LE(clip->length(), 4.0) << t;
-    }
-    const auto bell = synthesizeClip("bell");
-    ASSERT_TRUE(bell.has_value());
-    EXPECT_GE(bell->length(), 3.0);
-    // Still ringing two seconds in.
-    EXPECT_GT(test::rms(bell->samples, size_t(2.0 * bell->sampleRate), size_t(0.2 * bell->sampleRate)),
-              0.1 * test::rms(bell->samples, 0, size_t(0.2 * bell->sampleRate)));
+    EXPECT_LE(peakAmplitude(clip->samples), kCeiling);
+    EXPECT_LT(std::fabs(test::mean(clip->samples)), 1e-3);
+    EXPECT_LT(std::fabs(clip->samples.front()), 1e-4);
+    EXPECT_THROW(registerClipRecipe("test_recipe_burst", recipe), std::logic_error);
 }
 
 TEST(Loudness, MeasuresASineAtItsKnownLevel) {

@@ -1,4 +1,5 @@
 #include "engine/audio/openal_output.hpp"
+#include "tests/support/scoped_env.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ TEST(OpenAlOutput, OpeningTheDefaultDeviceIsQuietWhateverTheMachineHas) {
 }
 
 TEST(OpenAlOutput, WithoutADeviceEverythingIsANoOp) {
-    setenv("ALSOFT_DRIVERS", "no_such_backend", 1);
+    const test::ScopedEnv drivers("ALSOFT_DRIVERS", "no_such_backend");
     Mixer mixer(44100);
     OpenAlOutput out(mixer);
     EXPECT_FALSE(out.active());
@@ -36,7 +37,7 @@ TEST(OpenAlOutput, WithoutADeviceEverythingIsANoOp) {
 TEST(OpenAlOutput, StreamsTheMixerToADevice) {
     // OpenAL Soft's null backend plays into nothing, but at the pace of a
     // real device, so the stream has to keep being refilled.
-    setenv("ALSOFT_DRIVERS", "null", 1);
+    const test::ScopedEnv drivers("ALSOFT_DRIVERS", "null");
     Mixer mixer(44100);
     OpenAlOutput::Options options;
     options.bufferFrames = 256;

@@ -48,7 +48,7 @@ LoadError loadError(const std::string& text) {
         return e;
     }
     ADD_FAILURE() << "no error for " << text;
-    return LoadError("", "", "");
+    return LoadError::unplaced("", "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/render/gl_renderer.hpp"
+#include "tests/support/scoped_env.hpp"
 
 namespace fb {
 namespace {
@@ -33,7 +34,7 @@ TEST(GlContext, GlesHeaderCarriesVersionAndPrecisions) {
 }
 
 TEST(GlContext, MissingGlDriverIsAClearErrorNotACrash) {
-    setenv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so", 1);
+    const test::ScopedEnv missingDriver("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so");
     try {
         GlContext::createOffscreen();
         FAIL() << "a context without a GL library";

@@ -11,6 +11,8 @@
 #include "engine/render/gl_context.hpp"
 #include "engine/render/procedural_mesh.hpp"
 #include "engine/render/procedural_shapes.hpp"
+#include "toys/music/music_meshes.hpp"
+#include "toys/pop/pop_meshes.hpp"
 
 namespace fb {
 
@@ -95,7 +97,7 @@ TEST_P(Rendering, BackdropIsAVerticalGradientInSrgb) {
 
 TEST_P(Rendering, UploadsAMeshOnceAndAnInstanceOnlyWhenItsWeightsChange) {
     RenderList list = baseList(kSize, kSize);
-    auto button = share(makeButton({}));
+    auto button = share(game::makeButton({}));
     auto pressed = std::make_shared<MeshInstance>(button);
     list.items.push_back({button, nullptr, glm::translate(Mat4(1), Vec3(-0.6f, 0, 0)), {}});
     list.items.push_back({nullptr, pressed, glm::translate(Mat4(1), Vec3(0.6f, 0, 0)), {}});
@@ -116,7 +118,7 @@ TEST_P(Rendering, BlendShapeWeightsReachThePicture) {
     // A bubble seen edge on: popped, its dome no longer covers the pixel above the sheet.
     RenderList list = baseList(kSize, kSize);
     list.camera = RenderCamera::lookAt({0, 0.0f, 2.2f}, {0, 0.0f, 0}, {0, 1, 0}, 40.0f, 1.0f);
-    auto bubble = std::make_shared<MeshInstance>(share(makeBubble({})));
+    auto bubble = std::make_shared<MeshInstance>(share(game::makeBubble({})));
     list.items.push_back({nullptr, bubble, Mat4(1), {}});
     list.items.back().material.baseColor = {1, 1, 0, 1};
     // The dome's top, 0.2 above the sheet's middle, projects about this far above the centre.

@@ -9,6 +9,7 @@
 
 #include "engine/core/error.hpp"
 #include "engine/render/mesh_instance.hpp"
+#include "engine/render/procedural_shapes.hpp"
 
 namespace fb {
 namespace {
@@ -154,19 +155,28 @@ std::vector<std::string> generatorNames() {
 INSTANTIATE_TEST_SUITE_P(Meshes, EveryGenerator, testing::ValuesIn(generatorNames()),
                          [](const testing::TestParamInfo<std::string>& i) { return i.param; });
 
-TEST(MeshGenerators, AllTheGameNeedsAreListed) {
+TEST(MeshGenerators, TheBasicShapesAreListed) {
     const std::vector<std::string> list = generatorNames();
     const std::set<std::string> names(list.begin(), list.end());
-    for (const char* n : {"rounded_box", "sphere", "cylinder", "capsule", "torus", "cone", "plane", "bubble", "button",
-                          "pipe", "slab", "ball"})
+    for (const char* n : {"rounded_box", "sphere", "cylinder", "capsule", "torus", "cone", "plane"})
         EXPECT_TRUE(names.count(n)) << n;
+}
+
+TEST(MeshGenerators, GameContentRegistersItsOwnShapesOnce) {
+    MeshGenerator wedge{{"test_wedge", "a test shape", {mesh_params::positive("size", 1, "side")}, {}},
+                        nullptr,
+                        [](const MeshParams& p) { return makeCone(p.number("size"), p.number("size"), 3, true); }};
+    if (!findMeshGenerator("test_wedge")) registerMeshGenerator(wedge);  // a repeated run finds it there
+    ASSERT_NE(findMeshGenerator("test_wedge"), nullptr);
+    EXPECT_EQ(makeProceduralMesh("test_wedge", {{"size", 2}}).bounds().max.y, 1.0f);
+    EXPECT_THROW(validateMeshParams("test_wedge", {{"sise", 2}}), LoadError);
+    EXPECT_THROW(registerMeshGenerator(wedge), std::logic_error);
 }
 
 TEST(MeshGenerators, OpenVariantsAreReallyOpen) {
     EXPECT_NE(closedSurfaceFault(makeProceduralMesh("cylinder", {{"caps", false}})), "");
     EXPECT_NE(closedSurfaceFault(makeProceduralMesh("cone", {{"cap", false}})), "");
     EXPECT_EQ(closedSurfaceFault(makeProceduralMesh("rounded_box", {{"radius", 0}})), "");
-    EXPECT_EQ(closedSurfaceFault(makeProceduralMesh("bubble", {{"outline", "square"}})), "");
 }
 
 struct SizeCase {
@@ -199,13 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {1.25, 0.25, 1.25}},
                     SizeCase{"cone", {{"radius", 0.3}, {"height", 2}}, {-0.3, -1, -0.3}, {0.3, 1, 0.3}},
                     SizeCase{"plane", {{"size", {4, 2}}}, {-2, 0, -1}, {2, 0, 1}},
-                    SizeCase{"bubble", {{"cell_size", 1.2}, {"height", 0.3}, {"thickness", 0.1}, {"outline", "square"}},
-                             {-0.6, -0.05, -0.6}, {0.6, 0.35, 0.6}},
-                    SizeCase{"button", {}, {-0.5, 0, -0.5}, {0.5, 0.15 + 0.2 + 0.03, 0.5}},
-                    SizeCase{"pipe", {{"radius", 0.5}, {"inner_radius", 0.4}, {"length", 3}}, {-0.5, -1.5, -0.5},
-                             {0.5, 1.5, 0.5}},
-                    SizeCase{"slab", {{"size", {3, 1, 2}}}, {-1.5, -0.5, -1}, {1.5, 0.5, 1}},
-                    SizeCase{"ball", {{"radius", 0.7}}, Vec3(-0.7f), Vec3(0.7f)}));
+                    SizeCase{"plane", {{"size", 3}}, {-1.5, 0, -1.5}, {1.5, 0, 1.5}}));
 
 TEST(MeshGenerators, SegmentCountsChangeTheTessellation) {
     const auto coarse = makeProceduralMesh("sphere", {{"segments", 8}, {"rings", 4}});
@@ -213,91 +217,6 @@ TEST(MeshGenerators, SegmentCountsChangeTheTessellation) {
     EXPECT_EQ(coarse.triangleCount(), 8u * 4 * 2 - 2 * 8);
     EXPECT_EQ(fine.triangleCount(), 64u * 32 * 2 - 2 * 64);
     for (const Vec3& p : fine.positions) ASSERT_NEAR(glm::length(p), 0.5f, 1e-5f);
-}
-
-// ----- blend shapes that toys rely on --------------------------------------
-
-struct Morph {
-    MeshData rest;
-    std::vector<Vec3> target;
-};
-
-Morph morphFully(const std::string& generator, const json& params = json::object()) {
-    auto mesh = std::make_shared<const MeshData>(makeProceduralMesh(generator, params));
-    MeshInstance inst(mesh);
-    inst.setBlendWeight(0, 100);
-    return {*mesh, {inst.positions().begin(), inst.positions().end()}};
-}
-
-float maxY(std::span<const Vec3> ps) {
-    float y = -1e9f;
-    for (const Vec3& p : ps) y = std::max(y, p.y);
-    return y;
-}
-
-TEST(ToyBlendShapes, PoppingABubbleSinksTheDomeBelowTheSheet) {
-    const Morph m = morphFully("bubble");
-    EXPECT_NEAR(maxY(m.rest.positions), 0.22f + 0.03f, 1e-4f);
-    std::size_t apex = 0;
-    for (std::size_t i = 0; i < m.rest.vertexCount(); ++i)
-        if (m.rest.positions[i].y > m.rest.positions[apex].y) apex = i;
-    EXPECT_NEAR(m.target[apex].y, 0.03f - 0.22f, 1e-4f);
-    // The sheet and its rim stay where they are.
-    for (std::size_t i = 0; i < m.rest.vertexCount(); ++i) {
-        const Vec3& p = m.rest.positions[i];
-        if (glm::length(Vec2(p.x, p.z)) > 0.41f) ASSERT_EQ(m.target[i], p) << "vertex " << i;
-    }
-}
-
-TEST(ToyBlendShapes, PressingAButtonLowersItsCapByTheTravel) {
-    const Morph m = morphFully("button", {{"travel", 0.1}});
-    EXPECT_NEAR(maxY(m.target), maxY(m.rest.positions) - 0.1f, 1e-4f);
-    for (std::size_t i = 0; i < m.rest.vertexCount(); ++i)
-        if (m.rest.positions[i].y <= 0.15f) ASSERT_EQ(m.target[i], m.rest.positions[i]) << "the base moved";
-}
-
-TEST(ToyBlendShapes, CuttingASlabPartsTheHalvesAcrossTheCutPlane) {
-    const Morph m = morphFully("slab", {{"cut_gap", 0.2}});
-    int centre = 0;
-    for (std::size_t i = 0; i < m.rest.vertexCount(); ++i) {
-        const float x = m.rest.positions[i].x;
-        const float dx = m.target[i].x - x;
-        if (x < 0) ASSERT_NEAR(dx, -0.1f, 1e-5f);
-        if (x > 0) ASSERT_NEAR(dx, 0.1f, 1e-5f);
-        if (x == 0) {
-            ++centre;
-            ASSERT_LE(m.target[i].y, m.rest.positions[i].y);
-        }
-    }
-    EXPECT_GT(centre, 0) << "no grid line on the cut plane";
-}
-
-TEST(ToyBlendShapes, BendingAPipeSwingsItsEndsTowardsPlusX) {
-    const Morph m = morphFully("pipe", {{"bend", 90}});
-    for (std::size_t i = 0; i < m.rest.vertexCount(); ++i) {
-        const Vec3& p = m.rest.positions[i];
-        if (std::abs(p.y) > 0.9f) ASSERT_GT(m.target[i].x - p.x, 0.1f);
-        if (std::abs(p.y) < 0.01f) ASSERT_NEAR(glm::distance(m.target[i], p), 0.0f, 1e-5f);
-    }
-    // The axis becomes a quarter circle of the tube's length, and each point
-    // keeps its place across the bend: its distance from the bend's centre and
-    // its angle around it follow from where it sat on the straight tube.
-    const float bendRadius = 2.0f / (kPi / 2);
-    for (std::size_t i = 0; i < m.rest.vertexCount(); ++i) {
-        const Vec3& p = m.rest.positions[i];
-        const Vec3& q = m.target[i];
-        ASSERT_NEAR(glm::length(Vec2(bendRadius - q.x, q.y)), bendRadius - p.x, 1e-4f);
-        ASSERT_NEAR(std::atan2(q.y, bendRadius - q.x), p.y / bendRadius, 1e-4f);
-        ASSERT_EQ(q.z, p.z);
-    }
-}
-
-TEST(ToyBlendShapes, SquashingABallFlattensItAndWidensIt) {
-    const Morph m = morphFully("ball", {{"radius", 0.5}, {"squash", 0.5}});
-    float maxX = 0;
-    for (const Vec3& p : m.target) maxX = std::max(maxX, p.x);
-    EXPECT_NEAR(maxY(m.target), 0.25f, 1e-4f);
-    EXPECT_NEAR(maxX, 0.5f / std::sqrt(0.5f), 1e-4f);
 }
 
 // ----- faults ----------------------------------------------------------------
@@ -320,7 +239,7 @@ TEST_P(MeshParamFaults, AreLoadErrorsNamingTheFault) {
         FAIL() << "accepted";
     } catch (const LoadError& e) {
         EXPECT_NE(e.fault().find(c.mustMention), std::string::npos) << e.fault();
-        EXPECT_EQ(e.file(), "");
+        EXPECT_FALSE(e.placed()) << "the generator knows no file";
         EXPECT_EQ(e.jsonPath(), "");
     }
     EXPECT_THROW(makeProceduralMesh(c.generator, c.params), LoadError);
@@ -338,14 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadParams{"HugeSegments", "plane", {{"subdivisions", 100000}}, "\"subdivisions\""},
                     BadParams{"BoolAsNumber", "cylinder", {{"caps", 1}}, "\"caps\""},
                     BadParams{"ShortVector", "rounded_box", {{"size", {1, 2}}}, "\"size\""},
-                    BadParams{"VectorOfStrings", "slab", {{"size", {"a", "b", "c"}}}, "\"size\""},
-                    BadParams{"UnknownChoice", "bubble", {{"outline", "hexagon"}}, "\"outline\""},
+                    BadParams{"VectorOfStrings", "rounded_box", {{"size", {"a", "b", "c"}}}, "\"size\""},
                     BadParams{"RadiusTooLargeForBox", "rounded_box", {{"size", 1}, {"radius", 0.6}}, "\"radius\""},
                     BadParams{"TubeThickerThanTorus", "torus", {{"minor_radius", 0.6}}, "\"minor_radius\""},
-                    BadParams{"InnerPastOuter", "pipe", {{"inner_radius", 0.4}}, "\"inner_radius\""},
-                    BadParams{"BendFoldsPipe", "pipe", {{"bend", 360}, {"length", 1}}, "\"bend\""},
-                    BadParams{"CapWiderThanBase", "button", {{"cap_radius", 0.6}}, "\"cap_radius\""},
-                    BadParams{"DomeFillsCell", "bubble", {{"radius", 0.5}}, "\"radius\""},
                     BadParams{"ShortCapsule", "capsule", {{"height", 0.3}}, "\"height\""},
                     BadParams{"ParamsNotAnObject", "sphere", json::array({1, 2}), "object"}),
     [](const testing::TestParamInfo<BadParams>& i) { return i.param.name; });

@@ -8,6 +8,7 @@
 #include "engine/render/gl_context.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/procedural_shapes.hpp"
+#include "toys/pop/pop_meshes.hpp"
 
 namespace fb {
 namespace {
@@ -40,13 +41,13 @@ TEST(RenderDemo, ThreePastelToysOnAGradient) {
     list.items.push_back(floor);
 
     // A 4 × 4 pop-it board: square cells edge to edge, a few already popped.
-    BubbleShape cell;
+    game::BubbleShape cell;
     cell.square = true;
     cell.cellSize = 0.36f;
     cell.radius = 0.13f;
     cell.height = 0.11f;
     cell.thickness = 0.05f;
-    auto cellMesh = share(makeBubble(cell));
+    auto cellMesh = share(game::makeBubble(cell));
     const Mat4 board = glm::translate(Mat4(1), Vec3(-1.35f, 0.025f, 0.1f)) *
                        glm::rotate(Mat4(1), glm::radians(18.0f), Vec3(0, 1, 0));
     const Color boardColor{0.62f, 0.80f, 0.98f, 1};  // baby blue

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/scoped_env.hpp"
 
 namespace fb {
 namespace {
@@ -154,7 +155,7 @@ TEST(DesktopLinks, PassTheAddressAsOneArgumentToTheSystemOpener) {
                                 seen + "'\n");
     ASSERT_EQ(chmod(opener.c_str(), 0755), 0);
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (dir.path() + ":" + oldPath).c_str(), 1);  // each test runs in its own process
+    const test::ScopedEnv path("PATH", dir.path() + ":" + oldPath);
 
     auto backend = makeDesktopLinks();
     const std::string url = "https://example.com/ok?a=1&b=2#x";

@@ -10,6 +10,7 @@
 
 #include "engine/core/error.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/scoped_env.hpp"
 
 namespace fb {
 namespace {
@@ -326,7 +327,7 @@ TEST(ParsePrefsJson, ReadsBackWhatFormatWrites) {
 
 TEST(PrefsStore, DefaultPathIsInTheUsersDataDirectory) {
     TempDir dir;
-    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);  // each test runs in its own process
+    const test::ScopedEnv dataHome("XDG_DATA_HOME", dir.path());
     const std::string path = PrefsStore::defaultPath();
     EXPECT_EQ(fs::path(path), fs::path(dir.path()) / "fidgetbox" / "fidgetbox" / "prefs.json");
     EXPECT_TRUE(fs::is_directory(fs::path(path).parent_path()));

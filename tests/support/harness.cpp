@@ -136,8 +136,8 @@ Object& Harness::object(const std::string& path) {
 Vec2 Harness::screenPoint(const std::string& path) {
     try {
         return screenPointOf(*engine_, path);
-    } catch (const std::string& fault) {
-        throw std::runtime_error(fault);
+    } catch (const fb::LoadError& e) {
+        throw std::runtime_error(e.fault());
     }
 }
 

@@ -9,7 +9,7 @@
 #include "engine/ui/ui_text.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
-namespace fbtest {
+namespace fb::test {
 namespace {
 
 fb::Services houseServices() {
@@ -98,4 +98,4 @@ TEST_F(HouseCardTest, TheCardStaysOutOfTheGamesScene) {
 }
 
 }  // namespace
-}  // namespace fbtest
+}  // namespace fb::test

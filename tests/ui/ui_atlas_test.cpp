@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace fbtest {
+namespace fb::test {
 namespace {
 
 TEST(UIAtlasTest, RegionsNeverOverlapAndSurviveGrowth) {
@@ -42,4 +42,4 @@ TEST(UIAtlasTest, RefusesWhatCannotFitAndForgetsOnClear) {
 }
 
 }  // namespace
-}  // namespace fbtest
+}  // namespace fb::test

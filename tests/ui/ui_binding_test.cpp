@@ -6,7 +6,7 @@
 #include "engine/ui/ui_button.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
-namespace fbtest {
+namespace fb::test {
 namespace {
 
 struct BadBinding {
@@ -99,4 +99,4 @@ TEST_F(UITest, ABindingInsideATemplateCopyCallsTheCopy) {
 }
 
 }  // namespace
-}  // namespace fbtest
+}  // namespace fb::test

@@ -8,7 +8,7 @@
 #include "engine/ui/ui_rect.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
-namespace fbtest {
+namespace fb::test {
 namespace {
 
 using fb::UIRect;
@@ -190,4 +190,4 @@ TEST_F(ButtonTest, TraceClickOnSomethingThatIsNoButtonIsATraceError) {
 }
 
 }  // namespace
-}  // namespace fbtest
+}  // namespace fb::test

@@ -8,7 +8,7 @@
 #include "engine/ui/ui_rect.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
-namespace fbtest {
+namespace fb::test {
 namespace {
 
 using fb::Vec2;
@@ -138,4 +138,4 @@ TEST_F(DialTest, TraceOnSomethingThatIsNoDialIsATraceError) {
 }
 
 }  // namespace
-}  // namespace fbtest
+}  // namespace fb::test

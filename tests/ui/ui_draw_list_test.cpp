@@ -15,7 +15,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-namespace fbtest {
+namespace fb::test {
 namespace {
 
 using fb::UIDrawKind;
@@ -152,4 +152,4 @@ TEST_F(UITest, TheStateDumpShowsAnImagesSpriteAndFill) {
 }
 
 }  // namespace
-}  // namespace fbtest
+}  // namespace fb::test

@@ -15,7 +15,7 @@
 #include "engine/services/services.hpp"
 #include "engine/ui/ui_module.hpp"
 
-namespace fbtest {
+namespace fb::test {
 
 // Receives bound calls and writes them down, with the frame they came in.
 class uiProbe : public fb::Behaviour {
@@ -88,4 +88,4 @@ protected:
     std::unique_ptr<fb::Engine> engine_;
 };
 
-}  // namespace fbtest
+}  // namespace fb::test

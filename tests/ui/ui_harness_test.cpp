@@ -4,7 +4,7 @@
 #include "tests/support/harness.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
-namespace fbtest {
+namespace fb::test {
 namespace {
 
 const char* kPanel = R"({"objects": [
@@ -40,4 +40,4 @@ TEST(UIHarnessTest, ClickSliderAndDialGoThroughTheUI) {
 }
 
 }  // namespace
-}  // namespace fbtest
+}  // namespace fb::test

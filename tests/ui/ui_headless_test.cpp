@@ -9,7 +9,7 @@
 
 #include "tests/support/temp_dir.hpp"
 
-namespace fbtest {
+namespace fb::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,4 +70,4 @@ TEST(UIHeadlessTest, AClickOnSomethingThatIsNoButtonStopsTheRunWithExitTwo) {
 }
 
 }  // namespace
-}  // namespace fbtest
+}  // namespace fb::test

@@ -7,7 +7,7 @@
 #include "engine/ui/ui_rect.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
-namespace fbtest {
+namespace fb::test {
 namespace {
 
 using fb::UIRect;
@@ -78,4 +78,4 @@ TEST_F(HoldTest, MalformedHoldEventsAreRefusedAndAStrayReleaseDoesNothing) {
 }
 
 }  // namespace
-}  // namespace fbtest
+}  // namespace fb::test

@@ -1,6 +1,6 @@
 #include "tests/ui/ui_fixture.hpp"
 
-namespace fbtest {
+namespace fb::test {
 
 FB_DESCRIBE(uiProbe) {
     d.method("ping", &uiProbe::ping)
@@ -33,4 +33,4 @@ void uiProbe::notch(int v) {
 }
 void uiProbe::flag(bool b) { note(b ? "flag on" : "flag off"); }
 
-}  // namespace fbtest
+}  // namespace fb::test

@@ -5,7 +5,7 @@
 #include "engine/ui/ui_rect.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
-namespace fbtest {
+namespace fb::test {
 namespace {
 
 using fb::Vec2;
@@ -72,4 +72,4 @@ TEST_F(QueryTest, TheAnswerFollowsTheUIAsItMoves) {
 }
 
 }  // namespace
-}  // namespace fbtest
+}  // namespace fb::test

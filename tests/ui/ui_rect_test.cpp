@@ -8,7 +8,7 @@
 #include "engine/ui/ui_image.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
-namespace fbtest {
+namespace fb::test {
 namespace {
 
 using fb::PixelRect;
@@ -167,4 +167,4 @@ TEST_F(UITest, LayoutWritesTheTransformOnlyWhenSomethingChanged) {
 }
 
 }  // namespace
-}  // namespace fbtest
+}  // namespace fb::test

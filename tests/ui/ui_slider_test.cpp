@@ -6,7 +6,7 @@
 #include "engine/ui/ui_rect.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
-namespace fbtest {
+namespace fb::test {
 namespace {
 
 using fb::UIRect;
@@ -104,4 +104,4 @@ TEST_F(SliderTest, ANonInteractableSliderIgnoresTracesAndFingers) {
 }
 
 }  // namespace
-}  // namespace fbtest
+}  // namespace fb::test

@@ -6,7 +6,7 @@
 #include "engine/ui/utf8.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
-namespace fbtest {
+namespace fb::test {
 namespace {
 
 using fb::Font;
@@ -102,4 +102,4 @@ TEST_F(UITest, TheStateDumpShowsALabelsText) {
 }
 
 }  // namespace
-}  // namespace fbtest
+}  // namespace fb::test

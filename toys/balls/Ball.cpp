@@ -36,7 +36,7 @@ void Ball::onLoaded() {
 }
 
 void Ball::start() {
-    player.reset(getComponent<RigidBody>());
+    player.reset(object().get<RigidBody>());
     count = 0;
     hitIt = false;
     finishScheduled = false;

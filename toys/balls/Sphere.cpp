@@ -14,7 +14,7 @@ FB_DESCRIBE(Sphere) { d.state("audioSource", &Sphere::audioSource); }
 void Sphere::start() {
     AudioModule* audio = engine().module<AudioModule>();
     audioClip = audio ? audio->findClip("click") : nullptr;
-    audioSource.reset(addComponent<Sound>());
+    audioSource.reset(object().add<Sound>());
 }
 
 void Sphere::onCollisionEnter(const Collision& c) {

@@ -27,7 +27,7 @@ void SwipeScript::onLoaded() {
 }
 
 void SwipeScript::start() {
-    rb.reset(getComponent<RigidBody>());
+    rb.reset(object().get<RigidBody>());
     sawBegin = false;
 }
 
@@ -55,7 +55,7 @@ void SwipeScript::update() {
             rb->addForce(Vec3(-throwForceInXandY * direction.x, -throwForceInXandY * direction.y,
                               throwForceInZ / interval),
                          ForceMode::Force);
-            if (auto* s = getComponent<Sound>()) s->play();
+            if (auto* s = object().get<Sound>()) s->play();
         }
     }
 }

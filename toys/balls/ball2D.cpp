@@ -22,7 +22,7 @@ FB_DESCRIBE(ball2D) {
 void ball2D::onLoaded() {
     kit::requireNonEmpty(balls, "balls");
     for (std::size_t i = 0; i < balls.size(); ++i)
-        if (!balls[i]) throw LoadError("", kit::fieldPath("balls", i), "must name a ball template");
+        if (!balls[i]) throw LoadError::unplaced(kit::fieldPath("balls", i), "must name a ball template");
     kit::requireObject(gun, "gun");
     kit::requireObject(redObj, "redObj");
     kit::requireSounds(objS, "objS");

@@ -33,7 +33,7 @@ void ballScript::onLoaded() {
         try {
             myMat[i].resolved = readMaterial(myMat[i].desc, palette, ctx, findTexture);
         } catch (const LoadError& e) {
-            throw LoadError("", kit::fieldPath("myMat", i) + e.jsonPath(), e.fault());
+            throw LoadError::unplaced(kit::fieldPath("myMat", i) + e.jsonPath(), e.fault());
         }
         myMat[i].isResolved = true;
     }

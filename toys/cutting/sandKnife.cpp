@@ -40,7 +40,7 @@ void sandKnife::onLoaded() {
     kit::requireAtLeast(knifePos, kSlices, "knifePos");
     // Only a knife cuts; on anything else this is a plain drag.
     if (object().name() != "knife") return;
-    if (!object().get<Sound>()) throw LoadError("", "", "the knife needs a sound component for its cutting noise");
+    if (!object().get<Sound>()) throw LoadError::unplaced("", "the knife needs a sound component for its cutting noise");
     for (int n = 12; n > 12 - kSlices; --n) {
         Object* slice = object().scene().find(sliceName(n));
         kit::require(slice != nullptr, "knifePos", "the sand has no slice \"" + sliceName(n) + "\"");
@@ -65,7 +65,7 @@ void sandKnife::update() {
     if (release()) {
         Object* picked = this->picked();
         if (picked && picked->name() == object().name())
-            if (auto* sound = getComponent<Sound>()) sound->stop();
+            if (auto* sound = object().get<Sound>()) sound->stop();
     }
     // Once the last slice is done the knife stays where it landed.
     if (dragging() && cutVal <= kSlices - 1) {
@@ -100,7 +100,7 @@ void sandKnife::dragAndCut() {
     totalDistance += lastPosition.y - world.y;
     lastPosition = world;
     if (t.hasChanged()) {
-        if (auto* sound = getComponent<Sound>(); sound && !sound->isPlaying()) sound->play();
+        if (auto* sound = object().get<Sound>(); sound && !sound->isPlaying()) sound->play();
         t.setHasChanged(false);
     }
 
@@ -119,7 +119,7 @@ void sandKnife::dragAndCut() {
     sandCutting::playIt = 0;
     endDrag();  // the next slice wants a fresh press
     cutVal += 1;
-    if (auto* sound = getComponent<Sound>()) sound->stop();
+    if (auto* sound = object().get<Sound>()) sound->stop();
 }
 
 void sandKnife::changeBol() { startRoutine(doTrue()); }

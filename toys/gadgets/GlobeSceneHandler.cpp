@@ -19,7 +19,7 @@ FB_DESCRIBE(GlobeSceneHandler) {
 
 // Without its plasma, hum or glow the globe cannot answer the first touch.
 void GlobeSceneHandler::onLoaded() {
-    if (!pfx) pfx = getComponent<ParticleEmitter>();
+    if (!pfx) pfx = object().get<ParticleEmitter>();
     kit::require(static_cast<bool>(pfx), "pfx", "names no particle emitter and the object carries none");
     kit::requireObject(currentSound, "currentSound");
     kit::requireObject(glow, "glow");

@@ -36,29 +36,29 @@ fb::Object& objectOf(C& c) { return c.object(); }
 // The reference names an object.
 template <class T>
 void requireObject(const fb::Ref<T>& ref, std::string_view field) {
-    if (!ref) throw fb::LoadError("", fieldPath(field), "must name an object");
+    if (!ref) throw fb::LoadError::unplaced(fieldPath(field), "must name an object");
 }
 
 // The list holds at least one entry and every entry is set.
 template <class T>
 void requireObjects(const std::vector<fb::Ref<T>>& refs, std::string_view field) {
-    if (refs.empty()) throw fb::LoadError("", fieldPath(field), "must not be empty");
+    if (refs.empty()) throw fb::LoadError::unplaced(fieldPath(field), "must not be empty");
     for (std::size_t i = 0; i < refs.size(); ++i)
-        if (!refs[i]) throw fb::LoadError("", fieldPath(field, i), "must name an object");
+        if (!refs[i]) throw fb::LoadError::unplaced(fieldPath(field, i), "must name an object");
 }
 
 // Any list (numbers, sprites, positions) that the toy indexes without looking.
 template <class V>
 void requireNonEmpty(const V& values, std::string_view field) {
-    if (values.empty()) throw fb::LoadError("", fieldPath(field), "must not be empty");
+    if (values.empty()) throw fb::LoadError::unplaced(fieldPath(field), "must not be empty");
 }
 
 // At least `n` entries, for a toy that indexes a list by a fixed count.
 template <class V>
 void requireAtLeast(const V& values, std::size_t n, std::string_view field) {
     if (values.size() < n)
-        throw fb::LoadError("", fieldPath(field),
-                            "needs at least " + std::to_string(n) + " entries, has " + std::to_string(values.size()));
+        throw fb::LoadError::unplaced(fieldPath(field), "needs at least " + std::to_string(n) + " entries, has " +
+                                                            std::to_string(values.size()));
 }
 
 // The referenced object carries a component of type C (named `what` in the message).
@@ -66,7 +66,8 @@ template <class C, class T>
 C& requireComponent(const fb::Ref<T>& ref, std::string_view field, std::string_view what) {
     requireObject(ref, field);
     C* c = objectOf(*ref).template get<C>();
-    if (!c) throw fb::LoadError("", fieldPath(field), "\"" + objectOf(*ref).name() + "\" has no " + std::string(what));
+    if (!c)
+        throw fb::LoadError::unplaced(fieldPath(field), "\"" + objectOf(*ref).name() + "\" has no " + std::string(what));
     return *c;
 }
 

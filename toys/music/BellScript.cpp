@@ -28,7 +28,7 @@ void BellScript::onLoaded() {
     scene().forEach([&](Object& o) {
         if (o.name() == kManager && o.get<Sound>()) manager = true;
     });
-    if (!manager) throw LoadError("", "", std::string("the scene needs an object \"") + kManager + "\" with the bell's sound");
+    if (!manager) throw LoadError::unplaced("", std::string("the scene needs an object \"") + kManager + "\" with the bell's sound");
 }
 
 void BellScript::update() {

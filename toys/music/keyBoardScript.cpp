@@ -29,7 +29,7 @@ void keyBoardScript::onLoaded() {
     kit::requireSounds(btnS, "btnS");
     forEachKey(object(), [](Object& key) {
         if (!key.get<RigidBody>())
-            throw LoadError("", "", "the key \"" + key.path() + "\" has no rigid body to fly off with");
+            throw LoadError::unplaced("", "the key \"" + key.path() + "\" has no rigid body to fly off with");
     });
 }
 

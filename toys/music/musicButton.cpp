@@ -25,9 +25,9 @@ void musicButton::onLoaded() {
     kit::requireObjects(obj, "obj");
     for (std::size_t i = 0; i < obj.size(); ++i) {
         if (!obj[i]->get<MeshRenderer>())
-            throw LoadError("", kit::fieldPath("obj", i), "the button \"" + obj[i]->name() + "\" has no mesh");
+            throw LoadError::unplaced(kit::fieldPath("obj", i), "the button \"" + obj[i]->name() + "\" has no mesh");
         if (!obj[i]->get<Collider>())
-            throw LoadError("", kit::fieldPath("obj", i), "the button \"" + obj[i]->name() + "\" has no collider");
+            throw LoadError::unplaced(kit::fieldPath("obj", i), "the button \"" + obj[i]->name() + "\" has no collider");
     }
 }
 

@@ -48,8 +48,8 @@ void piano::onLoaded() {
     kit::requireSounds(pianoS, "pianoS");
     music::forEachTagged(scene(), "pop", [](Object& button) {
         if (!canPressIn(button))
-            throw LoadError("", "", "the press button \"" + button.path() + "\" has no blend shape to press in");
-        if (!button.get<Sound>()) throw LoadError("", "", "the press button \"" + button.path() + "\" has no sound");
+            throw LoadError::unplaced("", "the press button \"" + button.path() + "\" has no blend shape to press in");
+        if (!button.get<Sound>()) throw LoadError::unplaced("", "the press button \"" + button.path() + "\" has no sound");
     });
 }
 

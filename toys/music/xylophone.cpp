@@ -23,7 +23,7 @@ void xylophone::onLoaded() {
     kit::requireObject(myPart, "myPart");
     kit::requireObject(myPart1, "myPart1");
     music::forEachTagged(scene(), "piano", [](Object& bar) {
-        if (!bar.get<Sound>()) throw LoadError("", "", "the bar \"" + bar.path() + "\" has no sound of its own");
+        if (!bar.get<Sound>()) throw LoadError::unplaced("", "the bar \"" + bar.path() + "\" has no sound of its own");
     });
 }
 

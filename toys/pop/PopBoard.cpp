@@ -22,7 +22,7 @@ void PopBoard::onLoaded() {
     kit::requireObject(front, "front");
     kit::requireObject(back, "back");
     if (front->transform().childCount() != back->transform().childCount())
-        throw LoadError("", "/back", "front and back must hold the same number of bubbles");
+        throw LoadError::unplaced("/back", "front and back must hold the same number of bubbles");
     kit::requireSounds(popIt, "popIt");
 }
 

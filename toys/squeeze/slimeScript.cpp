@@ -20,7 +20,7 @@ void slimeScript::onLoaded() {
     kit::requireObjects(slime, "slime");
     for (std::size_t i = 0; i < slime.size(); ++i)
         if (!slime[i]->get<MeshDeformerNew>())
-            throw LoadError("", kit::fieldPath("slime", i), "\"" + slime[i]->name() + "\" has no MeshDeformerNew");
+            throw LoadError::unplaced(kit::fieldPath("slime", i), "\"" + slime[i]->name() + "\" has no MeshDeformerNew");
 }
 
 void slimeScript::update() {

@@ -1,78 +1,80 @@
-// The squishy toys' own sounds: the fidget ball's suction pop, the octopus's
-// wet flip, and the creak of a rubber pipe bending.
-#include <cmath>
+// Wet sounds of the squeeze toys and slimes: a bed of noise through a
+// wandering low resonance, with small air bubbles squeezed out of the goo.
+#include <string>
 
 #include "engine/audio/clip_recipes.hpp"
-#include "engine/audio/synth.hpp"
+#include "engine/audio/sound_shapes.hpp"
 
 namespace game {
 namespace {
 
 using namespace fb::synth;
 
-// A silicone dome sucked in: a short falling "thup" of a low tone with a puff
-// of air that closes as the dome seals.
-Buffer domePop(Rng& rng) {
-    const double length = 0.22;
-    Buffer out(frames(length), 0.0f);
-    const double f0 = rng.range(300, 340);
-    addPartial(out, 0.0, length, [&](double t) { return f0 * (0.55 + 0.45 * std::exp(-t / 0.025)); },
-               [](double t) { return 0.9 * attackDecay(t, 0.002, 0.045); });
-    addPartial(out, 0.0, length, [&](double t) { return 2.1 * f0 * (0.6 + 0.4 * std::exp(-t / 0.02)); },
-               [](double t) { return 0.25 * attackDecay(t, 0.001, 0.02); });
-    Svf air(1800, 1.2);
-    for (int i = 0; i < int(out.size()); ++i) {
+struct SquishShape {
+    double length;     // seconds of sound
+    double pitch;      // scales every frequency: lower is gooier
+    double bubbles;    // per second at full swell
+    double swellPeak;  // where the swell peaks, fraction of the length; < 0 for a loop
+};
+
+// Wet sounds: a bed of noise through a wandering low resonance, with small
+// air bubbles squeezed out of the goo (short rising sines) on top.
+Buffer squishTake(const SquishShape& s, Rng& rng) {
+    const bool loop = s.swellPeak < 0;
+    // Loops swell with sines whose periods divide the loop length, so both
+    // sides of the seam have the same level.
+    const double loopLength = s.length - kLoopCrossfade;
+    auto swell = [&](double t) {
+        if (!loop) return hump(t, s.swellPeak * s.length, s.length);
+        const double w = kTwoPi / loopLength;
+        return 0.7 + 0.2 * std::sin(w * t) + 0.1 * std::sin(3.0 * w * t + 1.0);
+    };
+    Buffer out;
+    Wander wander(rng, 6.0);
+    Svf body, air;
+    const int n = frames(s.length);
+    out.resize(n, 0.0f);
+    for (int i = 0; i < n; ++i) {
         const double t = seconds(i);
-        air.set(2400 * std::exp(-t / 0.04) + 500, 1.2);
-        out[i] += static_cast<float>(0.35 * attackDecay(t, 0.001, 0.018)) * air.bandpass(rng.noise());
+        if ((i & 15) == 0) {
+            body.set(s.pitch * (520.0 + 260.0 * wander.next()), 1.6);
+            air.set(1800.0 * s.pitch, 0.7);
+        }
+        out[i] = static_cast<float>(0.5 * swell(t) * air.lowpass(body.bandpass(rng.noise())));
     }
+    const int count = static_cast<int>(s.bubbles * s.length);
+    for (int b = 0; b < count; ++b) {
+        const double at = rng.range(0.0, s.length - 0.02);
+        const double f = s.pitch * rng.range(260.0, 720.0);
+        const double up = rng.range(0.3, 0.8);
+        const double tau = rng.range(0.006, 0.014) / std::sqrt(s.pitch);
+        const double amp = 0.35 * rng.range(0.4, 1.0) * swell(at);
+        addPartial(out, at, std::min(8.0 * tau, s.length - at),
+                   [&](double t) { return f * (1.0 + up * (1.0 - expDecay(t, tau))); },
+                   [&](double t) { return amp * attackDecay(t, 0.0015, tau); });
+    }
+    if (loop) closeLoop(out, frames(loopLength));
     return out;
 }
 
-// The octopus turning inside out: a slow wet squelch that bends upwards, the
-// rubber letting go, then a soft flop.
-Buffer octoFlip(Rng& rng) {
-    const double length = 0.6;
-    Buffer out(frames(length), 0.0f);
-    Svf body(400, 3.0), flop(220, 2.0);
-    for (int i = 0; i < int(out.size()); ++i) {
-        const double t = seconds(i);
-        body.set(350 + 900 * smoothStep(t, 0.0, 0.35), 3.5);
-        const double wet = hump(t, 0.12, 0.42) * (0.7 + 0.3 * std::sin(kTwoPi * 23 * t));
-        out[i] += static_cast<float>(wet) * body.bandpass(rng.noise());
-        out[i] += static_cast<float>(0.9 * attackDecay(t - 0.42, 0.003, 0.05)) * flop.bandpass(rng.noise());
+Buffer squish(int variant, Rng& rng) {
+    switch (variant) {
+        case 1: return squishTake({0.38, 1.0, 40, 0.3}, rng);
+        case 2: return squishTake({0.50, 0.75, 30, 0.35}, rng);
+        default: return squishTake({0.30, 1.3, 60, 0.25}, rng);
     }
-    addPartial(out, 0.42, 0.16, [](double t) { return 140 - 60 * t / 0.16; },
-               [](double t) { return 0.5 * attackDecay(t, 0.003, 0.04); });
-    return out;
 }
 
-// A rubber pipe bending, as a loop: slow uneven stick-slip creaks through a
-// warm resonance.
-Buffer rubberBend(Rng& rng) {
-    const double loop = 2.0, cross = 0.25;
-    Buffer e(frames(loop + cross), 0.0f);
-    double next = 0.0;
-    while (next < loop + cross) {
-        e[frames(next)] = static_cast<float>(rng.range(0.3, 1.0));
-        next += rng.range(0.7, 1.4) / 38.0;
-    }
-    Svf res(700, 6.0), low(260, 2.0);
-    Buffer out(e.size(), 0.0f);
-    for (int i = 0; i < int(e.size()); ++i) {
-        const double t = seconds(i);
-        res.set(650 + 180 * std::sin(kTwoPi * 0.5 * t), 6.0);
-        const float x = e[i] + 0.04f * rng.noise();
-        out[i] = res.bandpass(x) + 0.6f * low.bandpass(x);
-    }
-    closeLoop(out, frames(loop));
-    return out;
-}
+Buffer squishLoop(Rng& rng) { return squishTake({2.0 + kLoopCrossfade, 1.0, 35, -1}, rng); }
 
+Buffer slimeLoop(Rng& rng) { return squishTake({3.0 + kLoopCrossfade, 0.7, 24, -1}, rng); }
+
+// Registered before main(), as behaviours are.
 const bool registered = [] {
-    fb::registerClipRecipe("dome_pop", domePop);
-    fb::registerClipRecipe("octo_flip", octoFlip);
-    fb::registerClipRecipe("rubber_bend_loop", rubberBend);
+    for (int i = 1; i <= 3; ++i)
+        fb::registerClipRecipe("squish" + std::to_string(i), [i](Rng& r) { return squish(i, r); });
+    fb::registerClipRecipe("squish_loop", squishLoop);
+    fb::registerClipRecipe("slime_loop", slimeLoop);
     return true;
 }();
 

@@ -33,7 +33,7 @@ public:
     struct Fixup {
         std::string ref;        // without the leading '@'
         std::string file, path; // for error messages
-        std::function<void(Object*)> apply;  // may throw std::string (a fault)
+        std::function<void(Object*)> apply;  // may throw an unplaced LoadError
     };
 
     std::string file;
@@ -42,7 +42,13 @@ public:
     // (sound clips) look them up through it. Null outside a scene build.
     Engine* engine = nullptr;
 
-    [[noreturn]] void fail(const std::string& fault) const { throw LoadError(file, path, fault); }
+    // A context that reads a part of a file without knowing which (a component
+    // reading its own description once loaded) raises an unplaced error; the
+    // builder places it.
+    [[noreturn]] void fail(const std::string& fault) const {
+        if (file.empty()) throw LoadError::unplaced(path, fault);
+        throw LoadError(file, path, fault);
+    }
     void deferRef(std::string ref, std::function<void(Object*)> apply) {
         fixups.push_back({std::move(ref), file, path, std::move(apply)});
     }
@@ -189,8 +195,8 @@ struct FieldTraits<Ref<T>> {
             ctx.deferRef(split.first, [target, index](Object* o) {
                 auto all = o->getAll<T>();
                 if (index >= static_cast<int>(all.size()))
-                    throw std::string("object \"" + o->path() + "\" has no such component (" +
-                                      std::to_string(all.size()) + " of the kind wanted)");
+                    throw LoadError::unplaced("", "object \"" + o->path() + "\" has no such component (" +
+                                              std::to_string(all.size()) + " of the kind wanted)");
                 target->reset(all[index]);
             });
         }

@@ -4,18 +4,18 @@
 // function beside the class. The one table serves the scene loader, clones,
 // the state dump, UI bindings, animation events and delayed calls by name.
 //
-//   class pop_it : public Behaviour {
-//       FB_BEHAVIOUR(pop_it)
+//   class spinner : public Behaviour {
+//       FB_BEHAVIOUR(spinner)
 //   public:
-//       Ref<Object> baseObj;
+//       Ref<Object> wheel;
 //   private:
-//       int count = 0;
-//       void enableBack();
+//       int turns = 0;
+//       void settle();
 //   };
-//   FB_DESCRIBE(pop_it) {
-//       d.state("count", &pop_it::count);        // shown in dumps, not loaded
-//       d.field("baseObj", &pop_it::baseObj);    // loaded from the scene file
-//       d.method("enableBack", &pop_it::enableBack);
+//   FB_DESCRIBE(spinner) {
+//       d.state("turns", &spinner::turns);    // shown in dumps, not loaded
+//       d.field("wheel", &spinner::wheel);    // loaded from the scene file
+//       d.method("settle", &spinner::settle);
 //   }
 #include <functional>
 #include <map>
@@ -28,12 +28,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/behaviour/field_traits.hpp"
-#include "engine/behaviour/routine.hpp"
 #include "engine/core/macros.hpp"
+#include "engine/fields/field_traits.hpp"
 #include "engine/scene/component.hpp"
 
 namespace fb {
+
+// Routine methods are described like any other; the coroutine type itself
+// belongs to behaviours (engine/behaviour/routine.hpp), which include this.
+class Routine;
 
 using json = nlohmann::json;
 

@@ -1,4 +1,4 @@
-#include "engine/behaviour/class_info.hpp"
+#include "engine/fields/class_info.hpp"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "engine/behaviour/field_traits.hpp"
+#include "engine/fields/field_traits.hpp"
 
 #include <cctype>
 

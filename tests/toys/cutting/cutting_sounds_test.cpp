@@ -1,0 +1,27 @@
+// Cutting, scraping and the machines.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/clip_recipes.hpp"
+
+namespace fb::test {
+namespace {
+
+// Scenes name these clips; each must be there under exactly this name.
+void expectClips(const std::vector<std::string>& wanted) {
+    const auto& names = synthesizedClipNames();
+    for (const auto& w : wanted) EXPECT_TRUE(std::binary_search(names.begin(), names.end(), w)) << w;
+}
+
+TEST(CuttingSounds, AreThereByName) {
+    expectClips({"scrape", "sand_cut", "chop", "slice", "soap_cut",
+                 "crunch", "scrub_loop", "hum_loop", "motor", "blade"});
+}
+
+}  // namespace
+}  // namespace fb::test

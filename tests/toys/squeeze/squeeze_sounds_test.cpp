@@ -1,0 +1,24 @@
+// The wet sounds of the squeeze toys.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/clip_recipes.hpp"
+
+namespace fb::test {
+namespace {
+
+// Scenes name these clips; each must be there under exactly this name.
+void expectClips(const std::vector<std::string>& wanted) {
+    const auto& names = synthesizedClipNames();
+    for (const auto& w : wanted) EXPECT_TRUE(std::binary_search(names.begin(), names.end(), w)) << w;
+}
+
+TEST(SqueezeSounds, AreThereByName) { expectClips({"squish1", "squish2", "squish3", "squish_loop", "slime_loop"}); }
+
+}  // namespace
+}  // namespace fb::test
