@@ -32,8 +32,8 @@ struct EveryHit : btCollisionWorld::ConvexResultCallback {
 
 
 // Where the shape is a share s of the way from `from` to `to`, moving as one
-// rigid motion: a turn about a fixed axis and a slide along it. A blade turning
-// on its hub thus follows the arc about the hub, not the chord between its ends.
+// rigid motion: a turn about a fixed axis and a slide along it. A trigger turning
+// on a hub thus follows the arc about the hub, not the chord between its ends.
 class ScrewPath {
 public:
     ScrewPath(const btTransform& from, const btTransform& to) : from_(from) {

@@ -1,8 +1,8 @@
 #pragma once
 // A moving trigger meets everything along its path, not only what it overlaps
-// where each physics step leaves it: a knife swiped across a bar in one step,
-// or a blade turning several degrees a step, would otherwise pass over thin
-// pieces without a contact. The physics world casts a moved trigger's shape
+// where each physics step leaves it: a trigger swiped across a row of thin
+// objects in one step, or one turning several degrees a step, would otherwise
+// pass over them without a contact. The physics world casts a moved trigger's shape
 // from where the last step had it to where it is now and counts every object
 // the cast touches as met in this step.
 #include <functional>

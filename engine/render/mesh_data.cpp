@@ -44,8 +44,8 @@ void computeSmoothNormals(std::span<const Vec3> positions, std::span<const std::
         normalsOut[c] += face;
     }
 
-    // Every sum is normalised in one branch-free pass (the slime does this
-    // for every vertex every frame, so it must run wide); then the twins of
+    // Every sum is normalised in one branch-free pass (a mesh deformed every
+    // frame pays this for every vertex, so it must run wide); then the twins of
     // a welded group copy their representative, which comes first.
     float* out = &normalsOut[0].x;
     for (std::size_t i = 0; i < n; ++i) {
