@@ -9,6 +9,7 @@
 #include "shell/adsLink.hpp"
 #include "shell/adsLink2.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/temp_dir.hpp"
 
 using namespace fb;
 using fb::test::Harness;
@@ -203,6 +204,58 @@ TEST(RewardedGate, TheAnswerReachesOnlyAGateThatStillExists) {
     EXPECT_FALSE(h->prefs().hasKey(key));
     EXPECT_EQ(h->count("scene.request"), 0u);
     EXPECT_EQ(h->engine().loader().activeSceneName(), "popit");
+}
+
+// The project's menu over a catalogue of our own: the gate is catalogue data alone.
+struct OwnCatalogue {
+    fb::test::TempDir dir;
+    explicit OwnCatalogue(const std::string& catalogue, std::string menu = "") {
+        const std::string source = FIDGET_SOURCE_DIR "/scenes/";
+        if (menu.empty()) menu = fb::test::readFile(source + "menu.json");
+        dir.write("menu.json", menu);
+        for (const char* t : {"CanvasLoading", "HomeBar"})
+            dir.write(std::string("templates/") + t + ".json", fb::test::readFile(source + "templates/" + t + ".json"));
+        dir.write("build.json", R"({"scenes": ["menu", "alpha", "beta"]})");
+        for (const char* s : {"alpha", "beta"}) dir.write(std::string(s) + ".json", R"({"objects": []})");
+        dir.write("catalogue.json", catalogue);
+    }
+};
+
+const char* const kTwoLines = R"({"activities": [
+    {"scene": "alpha", "title": "A", "picture": "menu/popit", "group": "pop", "gate": "alphaVideo"},
+    {"scene": "beta", "title": "B", "picture": "menu/dimple", "group": "pop"}]})";
+
+TEST(RewardedGate, AnyCatalogueLineIsGatedByItsDataAlone) {
+    OwnCatalogue own(kTwoLines);
+    auto h = Harness::scene("menu", {.scenesDir = own.dir.path(), .prefs = {{"containerVal", 1}}});
+    h->frames(1);
+    EXPECT_EQ(h->tryObject("Canvas/Panel/Cards/beta/Gate"), nullptr);
+    auto& gate = h->component<game::RewardedVideoAdsSingle>("Canvas/Panel/Cards/alpha/Gate");
+    EXPECT_EQ(gate.rewardUniqID, "alphaVideo");
+    EXPECT_EQ(gate.sceneName, "alpha");
+    EXPECT_TRUE(gate.IsNavigateToNextscene);
+    h->click("Canvas/Panel/Cards/alpha");
+    h->frames(3);  // the recording adverts answer watched at once
+    EXPECT_EQ(h->prefs().getString("alphaVideo"), "Watched");
+    EXPECT_EQ(h->engine().loader().activeSceneName(), "alpha");
+    EXPECT_EQ(h->count("clone"), 0u);
+}
+
+TEST(RewardedGate, AGatedCatalogueNeedsAMenuWithAModelGate) {
+    std::string menu = fb::test::readFile(FIDGET_SOURCE_DIR "/scenes/menu.json");
+    const std::string field = R"(,
+                  "gate": "@CardModels/Gate")";
+    const auto at = menu.find(field);
+    ASSERT_NE(at, std::string::npos);
+    menu.erase(at, field.size());
+    OwnCatalogue own(kTwoLines, menu);
+    try {
+        Harness::scene("menu", {.scenesDir = own.dir.path()});
+        ADD_FAILURE() << "a gated line on a menu without a model gate was accepted";
+    } catch (const LoadError& e) {
+        EXPECT_NE(e.jsonPath().find("/gate"), std::string::npos) << e.what();
+        EXPECT_NE(e.fault().find("alpha"), std::string::npos) << e.what();
+    }
 }
 
 TEST(RewardedGate, AGateWithoutAKeyOrWithANavigationToNowhereIsRefusedAtLoad) {
