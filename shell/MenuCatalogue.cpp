@@ -32,6 +32,14 @@ std::string headingFor(const std::string& group) {
     return h;
 }
 
+// The preferences the game keeps under fixed names: a gate's record under one
+// of them would overwrite it (a "removeAds" the player paid for, a score).
+bool isGameKey(const std::string& key) {
+    static const char* const kKeys[] = {"loadScene", "containerVal", "removeAds", "adsVal",
+                                        "adsVal2",   "matVal",       "Score",     "Chances"};
+    return std::any_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; });
+}
+
 }  // namespace
 
 MenuCatalogue readMenuCatalogue(fb::SceneLoader& loader, const std::string& name) {
@@ -59,15 +67,16 @@ MenuCatalogue readMenuCatalogue(fb::SceneLoader& loader, const std::string& name
     }
 
     const auto& build = loader.buildList();
-    std::map<std::string, std::string> seen;  // scene → where it was first listed
+    std::map<std::string, std::string> seen;   // scene → where it was first listed
+    std::map<std::string, std::string> gates;  // gate → where it was named
     const json& list = doc["activities"];
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string at = "/activities/" + std::to_string(i);
         const json& line = list[i];
         if (!line.is_object()) throw LoadError(file, at, "expected {\"scene\", \"title\", \"picture\", \"group\"}");
         for (auto& [k, v] : line.items())
-            if (k != "scene" && k != "title" && k != "picture" && k != "group")
-                throw LoadError(file, at + "/" + k, "unknown key \"" + k + "\" (scene, title, picture, group)");
+            if (k != "scene" && k != "title" && k != "picture" && k != "group" && k != "gate")
+                throw LoadError(file, at + "/" + k, "unknown key \"" + k + "\" (scene, title, picture, group, gate)");
         auto text = [&](const char* key) {
             if (!line.contains(key)) throw LoadError(file, at, std::string("missing \"") + key + "\"");
             const json& v = line[key];
@@ -89,6 +98,18 @@ MenuCatalogue readMenuCatalogue(fb::SceneLoader& loader, const std::string& name
         if (auto it = seen.find(a.scene); it != seen.end())
             throw LoadError(file, at + "/scene", "\"" + a.scene + "\" is listed twice (first at " + it->second + ")");
         seen[a.scene] = at;
+        if (line.contains("gate")) {
+            a.gate = text("gate");
+            if (!loader.isValidName(a.gate))
+                throw LoadError(file, at + "/gate", "\"" + a.gate + "\" is not a gate name (letters, digits, '_' or '-')");
+            if (isGameKey(a.gate))
+                throw LoadError(file, at + "/gate",
+                                "\"" + a.gate + "\" is a preference the game keeps for itself; the gate's record would overwrite it");
+            if (auto it = gates.find(a.gate); it != gates.end())
+                throw LoadError(file, at + "/gate",
+                                "\"" + a.gate + "\" is already the gate at " + it->second + "; each gate needs a name of its own");
+            gates[a.gate] = at;
+        }
         std::string fault;
         if (!fb::SpriteLibrary::instance().find(a.picture, &fault))
             throw LoadError(file, at + "/picture", fault.empty() ? "no picture \"" + a.picture + "\"" : fault);

@@ -3,8 +3,14 @@
 // activity, in the order the menu shows them within their group.
 //
 //   {"activities": [
-//      {"scene": "popit", "title": "Pop it", "picture": "menu/popit", "group": "pop"}, …],
+//      {"scene": "popit", "title": "Pop it", "picture": "menu/popit", "group": "pop"},
+//      {"scene": "dimple", …, "gate": "dimpleVideo"}, …],
 //    "groups": {"pop": "Pop and squeeze", …}}      (optional headings by group)
+//
+// A line with a "gate" is locked behind a rewarded video: its card carries a
+// gate that opens for good once the player has watched the video to its end,
+// recorded under the gate's name in the preferences (so each gate needs a
+// name of its own).
 //
 // Groups come in the order of their first activity. A line naming a scene
 // with no scene file or one missing from build.json, a picture that is no
@@ -21,6 +27,7 @@ namespace game {
 
 struct MenuActivity {
     std::string scene, title, picture, group;
+    std::string gate;  // the rewarded video's record key; empty: the card is open
 };
 
 struct MenuGroup {

@@ -9,6 +9,7 @@
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "shell/RewardedVideoAdsSingle.hpp"
 
 namespace game {
 
@@ -18,6 +19,7 @@ FB_DESCRIBE(menuCards) {
     d.field("content", &menuCards::content)
         .field("card", &menuCards::card)
         .field("heading", &menuCards::heading)
+        .field("gate", &menuCards::gate)
         .field("catalogue", &menuCards::catalogue)
         .field("cell", &menuCards::cell)
         .field("headingHeight", &menuCards::headingHeight)
@@ -64,6 +66,10 @@ void menuCards::onLoaded() {
     if (!(cell.x > 0 && cell.y > 0)) throw LoadError::unplaced("/cell", "a card's room must be wider and taller than 0");
 
     catalogue_ = readMenuCatalogue(sceneLoader(), catalogue);
+    for (const MenuGroup& group : catalogue_.groups)
+        for (const MenuActivity& a : group.activities)
+            if (!a.gate.empty() && !gate)
+                throw LoadError("", "/gate", "the catalogue gates \"" + a.scene + "\"; the menu needs a model gate");
 
     // The copies are made while the scene loads, so they are part of it from
     // its first frame, as if the scene file listed them.
@@ -80,11 +86,32 @@ void menuCards::onLoaded() {
             pickBinding(*c)->arg = a.scene;
             childNamed(*c, "Picture")->get<UIImage>()->setSprite(Sprite::named(a.picture));
             childNamed(*c, "Label")->get<UIText>()->setText(a.title);
+            if (!a.gate.empty()) addGate(*c, a);
             c->setActive(true);
             cards_.back().emplace_back(c);
         }
     }
     layout();
+}
+
+// The gate covers the card and answers its presses itself; once its video has
+// been watched it records that, goes, and takes the player into the toy.
+void menuCards::addGate(Object& card, const MenuActivity& a) {
+    Object* g = instantiate(*gate, &card);
+    g->setName("Gate");
+    UIRect::of(*g).stretchToParent();
+    auto* lock = g->add<RewardedVideoAdsSingle>();
+    lock->rewardUniqID = a.gate;
+    lock->IsNavigateToNextscene = true;
+    lock->sceneName = a.scene;
+    UIButton* button = g->get<UIButton>();
+    if (!button) button = g->add<UIButton>();
+    UIBinding watch;
+    watch.target = Ref<Object>(g);
+    watch.behaviour = RewardedVideoAdsSingle::kTypeName;
+    watch.method = "ShowRewardeVideo";
+    button->onClick.bindings.push_back(watch);
+    g->setActive(true);
 }
 
 void menuCards::start() { layout(); }

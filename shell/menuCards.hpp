@@ -5,7 +5,9 @@
 // group a copy of `heading`, all under `content`. Every frame the screen's
 // width changed, the cards are set out in as many columns as fit, group by
 // group under their headings, and `content` grows to hold them (a "scroll"
-// on the window above it moves it).
+// on the window above it moves it). A line with a "gate" gets a copy of
+// `gate` over its card, named "Gate": it takes the presses meant for the card
+// and opens, for good, once the player has watched the rewarded video.
 #include <string>
 
 #include "engine/behaviour/behaviour.hpp"
@@ -19,6 +21,7 @@ public:
     fb::Ref<fb::Object> content;   // the list: stretched across the window, anchored to its top
     fb::Ref<fb::Object> card;      // the model card (inactive): a button, a "Picture" image and a "Label" text
     fb::Ref<fb::Object> heading;   // the model heading (inactive): a text
+    fb::Ref<fb::Object> gate;      // the model gate (inactive): its look; needed once a line has a gate
     std::string catalogue = "catalogue";
     fb::Vec2 cell{320, 400};       // the room one card takes
     float headingHeight = 96;
@@ -33,6 +36,7 @@ public:
     int columns() const { return columns_; }
 
 private:
+    void addGate(fb::Object& card, const MenuActivity& a);
     MenuCatalogue catalogue_;
     std::vector<fb::Ref<fb::Object>> headings_;
     std::vector<std::vector<fb::Ref<fb::Object>>> cards_;  // by group

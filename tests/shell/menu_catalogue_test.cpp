@@ -35,7 +35,20 @@ std::string line(const std::string& scene, const std::string& picture = "menu/po
     return R"({"scene": ")" + scene + R"(", "title": "T", "picture": ")" + picture + R"(", "group": ")" + group + R"("})";
 }
 
+std::string gated(const std::string& scene, const std::string& gate) {
+    return R"({"scene": ")" + scene + R"(", "title": "T", "picture": "menu/popit", "group": "pop", "gate": ")" + gate +
+           R"("})";
+}
+
 }  // namespace
+
+TEST(MenuCatalogue, ALineMayBeGatedBehindARewardedVideo) {
+    Folder f;
+    const auto c = f.read(R"({"activities": [)" + line("alpha") + "," + gated("beta", "betaVideo") + "]}");
+    ASSERT_EQ(c.groups.at(0).activities.size(), 2u);
+    EXPECT_EQ(c.groups[0].activities[0].gate, "");
+    EXPECT_EQ(c.groups[0].activities[1].gate, "betaVideo");
+}
 
 TEST(MenuCatalogue, GroupsComeInTheOrderOfTheirFirstActivityWithTheirHeadings) {
     Folder f;
@@ -75,6 +88,11 @@ TEST(MenuCatalogue, ABadLineIsRefusedWithTheFileAndItsJsonPath) {
         {R"({"activities": [], "groups": {"pop": 1}})", "/groups/pop", "heading"},
         {R"({"scenes": []})", "", "expected {\"activities\""},
         {R"({"activities": [)", "", "line"},
+        {R"({"activities": [)" + gated("alpha", "") + "]}", "/activities/0/gate", "non-empty string"},
+        {R"({"activities": [)" + gated("alpha", "../x") + "]}", "/activities/0/gate", "not a gate name"},
+        {R"({"activities": [)" + gated("alpha", "v1") + "," + gated("beta", "v1") + "]}", "/activities/1/gate",
+         "\"v1\" is already the gate at /activities/0"},
+        {R"({"activities": [)" + gated("alpha", "removeAds") + "]}", "/activities/0/gate", "would overwrite it"},
     };
     for (const Case& c : cases) {
         Folder f;

@@ -179,12 +179,14 @@ TEST(RealMenu, PanelSlidesUpToItsPlaceOnTheFirstVisitOnly) {
     auto first = Harness::scene("menu");
     Object& panel = first->object("Canvas/Panel");
     const float authored = panel.transform().localPosition().y;
+    const float rest = first->field<float>("Canvas", "selectionScene", "contPos");
+    ASSERT_GT(rest, authored) << "the panel slides up";
     first->frames(1);
     EXPECT_EQ(first->prefs().getInt("containerVal"), 1);
     first->frames(18);
-    EXPECT_NEAR(panel.transform().localPosition().y, authored + 0.5f * (60 - authored), 1);
+    EXPECT_NEAR(panel.transform().localPosition().y, authored + 0.5f * (rest - authored), 0.5f);
     first->frames(20);
-    EXPECT_FLOAT_EQ(panel.transform().localPosition().y, 60);
+    EXPECT_FLOAT_EQ(panel.transform().localPosition().y, rest);
 
     auto later = Harness::scene("menu", {.prefs = {{"containerVal", 1}}});
     later->frames(60);
