@@ -1,6 +1,9 @@
 #include "engine/io/input_trace.hpp"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <map>
 
 #include "engine/app/engine.hpp"
@@ -21,6 +24,8 @@ std::map<TraceEvent::Kind, TraceActionHandler>& handlers() {
     return h;
 }
 
+constexpr double kLargestValue = 1e6;
+
 struct Parser {
     std::string file;
     [[noreturn]] void fail(const std::string& path, const std::string& fault) const { throw LoadError(file, path, fault); }
@@ -29,6 +34,14 @@ struct Parser {
         if (!j.contains(key)) fail(path, "missing \"" + key + "\"");
         if (!j[key].is_number()) fail(path + "/" + key, "expected a number");
         return j[key].get<double>();
+    }
+    // Screen points, slider values and dial angles: far beyond any screen, yet
+    // small enough that no sum or product of them overflows into inf or NaN.
+    double bounded(const json& j, const std::string& key, const std::string& path) const {
+        const double v = number(j, key, path);
+        if (!std::isfinite(v) || std::fabs(v) > kLargestValue)
+            fail(path + "/" + key, "expected a number from -1000000 to 1000000");
+        return v;
     }
     std::string string(const json& j, const std::string& key, const std::string& path) const {
         if (!j.contains(key)) fail(path, "missing \"" + key + "\"");
@@ -55,7 +68,7 @@ struct Parser {
         }
         const bool hasXY = j.contains("x") || j.contains("y");
         if (hasXY && j.contains("object")) fail(path, "give either x and y or an object, not both");
-        if (hasXY) e.point = Vec2(number(j, "x", path), number(j, "y", path));
+        if (hasXY) e.point = Vec2(bounded(j, "x", path), bounded(j, "y", path));
         else if (j.contains("object")) e.object = string(j, "object", path);
         else if (needsPoint) fail(path, "needs x and y, or an object");
     }
@@ -125,7 +138,8 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
                 if (e.mouse != "down" && e.mouse != "up" && e.mouse != "move")
                     p.fail(path + "/mouse", "expected \"down\", \"up\" or \"move\"");
                 if (j.contains("object")) e.object = p.string(j, "object", path);
-                else if (j.contains("x") || j.contains("y")) e.point = Vec2(p.number(j, "x", path), p.number(j, "y", path));
+                else if (j.contains("x") || j.contains("y"))
+                    e.point = Vec2(p.bounded(j, "x", path), p.bounded(j, "y", path));
                 else if (e.mouse != "up") p.fail(path, "needs x and y, or an object");
                 break;
             }
@@ -136,12 +150,12 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
             case TraceEvent::Kind::Slider:
                 p.keys(j, {"frame", "t", "slider", "value"}, path);
                 e.object = p.string(j, "slider", path);
-                e.value = p.number(j, "value", path);
+                e.value = p.bounded(j, "value", path);
                 break;
             case TraceEvent::Kind::Dial:
                 p.keys(j, {"frame", "t", "dial", "angle"}, path);
                 e.object = p.string(j, "dial", path);
-                e.value = p.number(j, "angle", path);
+                e.value = p.bounded(j, "angle", path);
                 break;
             case TraceEvent::Kind::Call: {
                 p.keys(j, {"frame", "t", "call"}, path);
@@ -156,6 +170,13 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
                     const json& a = c["arg"];
                     if (!(a.is_null() || a.is_number() || a.is_string() || a.is_boolean()))
                         p.fail(cp + "/arg", "an argument is a number, a string, a bool or null");
+                    // Methods take an int or a float: the number must be one.
+                    if (a.is_number_integer() &&
+                        (a.is_number_unsigned() ? a.get<std::uint64_t>() > std::uint64_t(INT_MAX)
+                                                : a.get<std::int64_t>() < INT_MIN || a.get<std::int64_t>() > INT_MAX))
+                        p.fail(cp + "/arg", "an integer argument lies in the 32-bit range");
+                    if (a.is_number_float() && (!std::isfinite(a.get<double>()) || std::fabs(a.get<double>()) > kLargestValue))
+                        p.fail(cp + "/arg", "a number argument lies from -1000000 to 1000000");
                     e.arg = a;
                 }
                 break;
