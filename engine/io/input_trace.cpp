@@ -4,12 +4,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 
 #include "engine/app/engine.hpp"
 #include "engine/behaviour/behaviour.hpp"
 #include "engine/core/error.hpp"
 #include "engine/io/json_file.hpp"
+#include "engine/io/scene_loader.hpp"
 #include "engine/scene/camera.hpp"
 #include "engine/scene/scene.hpp"
 
@@ -106,7 +108,7 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
             {"up", TraceEvent::Kind::Up},         {"cancel", TraceEvent::Kind::Cancel},
             {"mouse", TraceEvent::Kind::Mouse},   {"click", TraceEvent::Kind::Click},
             {"slider", TraceEvent::Kind::Slider}, {"dial", TraceEvent::Kind::Dial},
-            {"call", TraceEvent::Kind::Call},
+            {"call", TraceEvent::Kind::Call},     {"load", TraceEvent::Kind::Load},
         };
         int found = 0;
         for (auto& [name, kind] : actions)
@@ -114,7 +116,8 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
                 ++found;
                 e.kind = kind;
             }
-        if (found != 1) p.fail(path, "needs exactly one action: down, move, up, cancel, mouse, click, slider, dial or call");
+        if (found != 1)
+            p.fail(path, "needs exactly one action: down, move, up, cancel, mouse, click, slider, dial, call or load");
         switch (e.kind) {
             case TraceEvent::Kind::Down:
                 p.keys(j, {"frame", "t", "down"}, path);
@@ -157,6 +160,10 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
                 e.object = p.string(j, "dial", path);
                 e.value = p.bounded(j, "angle", path);
                 break;
+            case TraceEvent::Kind::Load:
+                p.keys(j, {"frame", "t", "load"}, path);
+                e.object = p.string(j, "load", path);
+                break;
             case TraceEvent::Kind::Call: {
                 p.keys(j, {"frame", "t", "call"}, path);
                 const json& c = j["call"];
@@ -185,6 +192,55 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
         trace.events.push_back(std::move(e));
     }
     return trace;
+}
+
+json traceEventToJson(const TraceEvent& e) {
+    json j = json::object();
+    if (e.frame) j["frame"] = *e.frame;
+    else j["t"] = e.t.value_or(0.0);
+    auto finger = [&](bool withPlace) {
+        json f = {{"id", e.id}};
+        if (withPlace && e.point) {
+            f["x"] = e.point->x;
+            f["y"] = e.point->y;
+        } else if (withPlace && !e.object.empty()) {
+            f["object"] = e.object;
+        }
+        return f;
+    };
+    switch (e.kind) {
+        case TraceEvent::Kind::Down: j["down"] = finger(true); break;
+        case TraceEvent::Kind::Move: j["move"] = finger(true); break;
+        case TraceEvent::Kind::Up: j["up"] = finger(true); break;
+        case TraceEvent::Kind::Cancel: j["cancel"] = finger(false); break;
+        case TraceEvent::Kind::Mouse:
+            j["mouse"] = e.mouse;
+            if (e.point) {
+                j["x"] = e.point->x;
+                j["y"] = e.point->y;
+            } else if (!e.object.empty()) {
+                j["object"] = e.object;
+            }
+            break;
+        case TraceEvent::Kind::Click: j["click"] = e.object; break;
+        case TraceEvent::Kind::Slider:
+            j["slider"] = e.object;
+            j["value"] = e.value;
+            break;
+        case TraceEvent::Kind::Dial:
+            j["dial"] = e.object;
+            j["angle"] = e.value;
+            break;
+        case TraceEvent::Kind::Call: {
+            json c = {{"behaviour", e.behaviour}, {"method", e.method}};
+            if (!e.object.empty()) c["object"] = e.object;
+            if (!e.arg.is_null()) c["arg"] = e.arg;
+            j["call"] = c;
+            break;
+        }
+        case TraceEvent::Kind::Load: j["load"] = e.object; break;
+    }
+    return j;
 }
 
 InputTrace readInputTrace(const std::string& path) { return parseInputTrace(readTextFile(path), path); }
@@ -262,6 +318,14 @@ void applyTraceEvent(Engine& engine, const TraceEvent& e, const std::string& fil
                 auto it = handlers().find(e.kind);
                 if (it == handlers().end()) throw std::string("this build has no user interface to act on");
                 it->second(engine, e);
+                break;
+            }
+            case TraceEvent::Kind::Load: {
+                SceneLoader& loader = engine.loader();
+                if (!loader.isValidName(e.object) || SceneLoader::isReservedName(e.object) ||
+                    !std::filesystem::exists(loader.scenePath(e.object)))
+                    throw std::string("no scene named \"" + e.object + "\"");
+                loader.loadScene(e.object);
                 break;
             }
             case TraceEvent::Kind::Call: {
