@@ -57,6 +57,7 @@ json Report::toJson() const {
             {"seconds", seconds},
             {"scenes", scenesJson},
             {"memory", memory},
+            {"memoryChecked", memoryChecked},
             {"actions",
              {{"taps", a.taps}, {"drags", a.drags}, {"holds", a.holds}, {"onObjects", a.onObjects},
               {"cancels", a.cancels}, {"mousePresses", a.mousePresses}, {"clicks", a.clicks}, {"homes", a.homes},
@@ -70,6 +71,20 @@ json Report::toJson() const {
 namespace {
 
 constexpr int kFingers = 5;
+
+// AddressSanitizer holds freed memory back (its quarantine, 256 MB) to catch
+// late uses of it, so under it peak memory climbs whatever the game does.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryIsTheGames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMemoryIsTheGames = false;
+#else
+constexpr bool kMemoryIsTheGames = true;
+#endif
+#else
+constexpr bool kMemoryIsTheGames = true;
+#endif
 
 // Tells the monkey when a scene has come in (a replay brings a new scene of the same name).
 class SceneWatch : public EngineModule {
@@ -555,7 +570,9 @@ Report run(const Options& o) {
 
     // Peak memory from the first mark to the last, once the run got that far.
     const auto& m = report.peakMemoryKb;
-    if (o.memoryMarks.size() >= 2 && m.size() >= 3 && m[m.size() - 2].first == *std::max_element(o.memoryMarks.begin(), o.memoryMarks.end())) {
+    report.memoryChecked = kMemoryIsTheGames && o.memoryMarks.size() >= 2 && m.size() >= 3 &&
+                           m[m.size() - 2].first == *std::max_element(o.memoryMarks.begin(), o.memoryMarks.end());
+    if (report.memoryChecked) {
         const long grew = m[m.size() - 2].second - m.front().second;
         if (grew > static_cast<long>(o.memoryGrowthMb * 1024))
             report.faults.push_back("peak memory grew by " + std::to_string(grew / 1024) + " MB from frame " +

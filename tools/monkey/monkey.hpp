@@ -71,6 +71,9 @@ struct Report {
     double seconds = 0;
     std::map<std::string, SceneTally> scenes;
     std::vector<std::pair<int, long>> peakMemoryKb;  // (frame, kB) at each mark reached and at the end
+    // Whether the growth between the marks was checked: the run reached the
+    // last mark, and no AddressSanitizer quarantine was holding memory back.
+    bool memoryChecked = false;
     ActionTally actions;
     long traceEvents = 0;
     std::vector<std::string> faults;  // empty: the run passed

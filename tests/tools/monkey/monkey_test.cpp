@@ -200,9 +200,15 @@ TEST(Monkey, CatchesObjectsAndTweensThatPileUpMemoryThatGrowsAndToysThatThrow) {
         fb::monkey::Options o = options(sceneDir(dir, "fixture", c.objects), "fixture", 5000);
         o.memoryMarks = c.marks;
         const fb::monkey::Report r = fb::monkey::run(o);
+        game::monkeyHoarder::hoard.clear();
+        const bool aboutMemory = c.fault && std::string(c.fault) == "peak memory grew";
+        if (aboutMemory && !r.memoryChecked) {
+            // A sanitizer build: its quarantine makes peak memory meaningless, and the monkey says so.
+            EXPECT_TRUE(r.passed()) << r.toJson().dump(2);
+            continue;
+        }
         if (c.fault) EXPECT_TRUE(mentions(r, c.fault)) << r.toJson().dump(2);
         else EXPECT_TRUE(r.passed()) << r.toJson().dump(2);
-        game::monkeyHoarder::hoard.clear();
     }
 }
 
