@@ -9,6 +9,8 @@
 #include <exception>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "engine/app/engine.hpp"
 #include "engine/core/error.hpp"
 #include "engine/io/input_trace.hpp"
@@ -133,6 +135,8 @@ void checkRunFiles(const RunOptions& o) {
         std::error_code ec;
         if (!std::filesystem::is_directory(dir, ec))
             throw LoadError(o.prefs, "", "cannot be created: there is no directory " + dir.string());
+        if (!std::filesystem::exists(target, ec) && ::access(dir.c_str(), W_OK | X_OK) != 0)
+            throw LoadError(o.prefs, "", "cannot be created: the directory " + dir.string() + " is not writable");
     }
 }
 
