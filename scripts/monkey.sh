@@ -76,16 +76,8 @@ for scene in "${scenes[@]}"; do
   code=$(cat "$dir/code")
   sanitizer=$(grep -E -m1 "ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: UndefinedBehaviorSanitizer" \
     "$dir/stderr" || true)
-  line=$(python3 - "$dir/report.json" "$scene" <<'EOF' 2>/dev/null || echo "$scene - - - - - -"
-import json, sys
-r = json.load(open(sys.argv[1]))
-s = r["scenes"].get(sys.argv[2], {})
-mem = {m["frame"]: m["peakKb"] / 1024 for m in r["memory"]}
-marks = "/".join(f'{mem[f]:.0f}' if f in mem else "-" for f in (5000, 50000)) + f'/{mem.get(r["frames"], 0):.0f}'
-print(f'{sys.argv[2]:<14} {r["frames"]:>8} {r["seconds"]:>8.1f} {s.get("freshObjects",0):>5} -> {s.get("peakObjects",0):<5}'
-      f' {s.get("freshTweens",0):>5} -> {s.get("peakTweens",0):<5} {marks:>18}')
-EOF
-)
+  line=$(head -n 1 "$dir/stdout" 2>/dev/null)
+  [ -n "$line" ] || line=$(printf '%-14s %8s %8s %14s %14s %18s' "$scene" - - - - -)
   if [ "$code" = 0 ] && [ -z "$sanitizer" ]; then
     printf '%s %8s\n' "$line" ok
   else

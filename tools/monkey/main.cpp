@@ -30,6 +30,23 @@ long long number(const std::string& flag, const std::string& v, long long lo, lo
     return x;
 }
 
+// One line of scripts/monkey.sh's table: frames, seconds, the scene's own
+// object and tween counts (fresh -> peak), peak memory at 5k / 50k / the end.
+std::string summaryLine(const fb::monkey::Report& r) {
+    const auto it = r.scenes.find(r.options.scene);
+    const fb::monkey::SceneTally t = it == r.scenes.end() ? fb::monkey::SceneTally{} : it->second;
+    auto memoryAt = [&](int frame) -> std::string {
+        for (const auto& [f, kb] : r.peakMemoryKb)
+            if (f == frame) return std::to_string((kb + 512) / 1024);
+        return "-";
+    };
+    const std::string memory = memoryAt(5000) + "/" + memoryAt(50000) + "/" + memoryAt(r.framesRun);
+    char line[256];
+    std::snprintf(line, sizeof line, "%-14s %8d %8.1f %5zu -> %-5zu %5zu -> %-5zu %18s", r.options.scene.c_str(),
+                  r.framesRun, r.seconds, t.freshObjects, t.peakObjects, t.freshTweens, t.peakTweens, memory.c_str());
+    return line;
+}
+
 const char* kUsage =
     "usage: fidget_monkey --scene NAME [--frames N] [--seed N] [--dt S] [--size WxH] [--prefs FILE]\n"
     "                     [--trace-out FILE] [--dump FILE] [--report FILE] [--object-margin N]\n"
@@ -89,7 +106,10 @@ int main(int argc, char** argv) {
         const fb::monkey::Report report = fb::monkey::run(o);
         const std::string json = report.toJson().dump(2) + "\n";
         if (reportPath.empty()) std::fputs(json.c_str(), stdout);
-        else fb::writeOutputFile(reportPath, json);
+        else {
+            fb::writeOutputFile(reportPath, json);
+            std::printf("%s\n", summaryLine(report).c_str());
+        }
         for (const std::string& f : report.faults) std::fprintf(stderr, "fidget_monkey: %s: %s\n", o.scene.c_str(), f.c_str());
         return report.passed() ? 0 : 3;
     } catch (const fb::UsageError& e) {
