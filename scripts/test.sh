@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the release build's tests, every scene
-# file checked, the sanitizer build's tests, and a short fuzzing run.
+# file checked, the sanitizer build's tests, the monkey on every scene of the
+# build list under the sanitizers, and a short fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
@@ -11,6 +12,9 @@ build/release/fidgetbox --validate
 
 echo "== sanitizer build (ASan + UBSan) and tests"
 cmake --workflow --preset debug
+
+echo "== the monkey on every scene (sanitizer build, ${MONKEY_FRAMES:-5000} frames each)"
+scripts/monkey.sh --build build/debug --frames "${MONKEY_FRAMES:-5000}" --jobs "$jobs"
 
 echo "== fuzzing, briefly"
 SECONDS_PER_TARGET=${SECONDS_PER_TARGET:-10} scripts/fuzz.sh

@@ -1,15 +1,20 @@
 #include "engine/app/command_line.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
-#include <iostream>
+#include <filesystem>
+
+#include <unistd.h>
 
 #include "engine/app/engine.hpp"
 #include "engine/core/error.hpp"
 #include "engine/io/input_trace.hpp"
+#include "engine/io/output_file.hpp"
 #include "engine/io/scene_builder.hpp"
 #include "engine/io/scene_loader.hpp"
 #include "engine/io/state_dump.hpp"
@@ -28,6 +33,8 @@ std::string usageText() {
 }
 
 namespace {
+
+constexpr double kShortestDt = 0.0001;
 
 long long parseInteger(const std::string& flag, const std::string& v, long long lo, long long hi) {
     char* end = nullptr;
@@ -54,15 +61,19 @@ RunOptions parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--list-scenes") o.listScenes = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--no-touch-emulation") o.touchEmulation = false;
-        else if (a == "--scene") o.scene = value();
+        else if (a == "--scene") {
+            o.scene = value();
+            if (o.scene.empty()) throw UsageError("--scene needs a scene name");
+        }
         else if (a == "--frames") o.frames = static_cast<int>(parseInteger(a, value(), 0, 100000000));
         else if (a == "--seed") o.seed = static_cast<std::uint64_t>(parseInteger(a, value(), 0, (1LL << 62)));
         else if (a == "--dt") {
             const std::string v = value();
             char* end = nullptr;
             const double dt = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !(dt > 0) || dt > 1)
-                throw UsageError("--dt expects seconds per frame, more than 0 and at most 1, not \"" + v + "\"");
+            // Below a tenth of a millisecond a frame advances nothing: time would stand still.
+            if (v.empty() || *end != '\0' || !(dt >= kShortestDt) || dt > 1)
+                throw UsageError("--dt expects seconds per frame, from 0.0001 to 1, not \"" + v + "\"");
             o.dt = static_cast<float>(dt);
         } else if (a == "--size") {
             const std::string v = value();
@@ -99,6 +110,36 @@ std::shared_ptr<PrefsStore> openPrefs(const std::string& path, EventLog* log) {
     }));
 }
 
+// No two files of a run may be one: the run would write over a trace or the
+// preferences it reads, or two outputs over each other. A character device
+// (/dev/null) may take any number of them.
+void checkRunFiles(const RunOptions& o) {
+    const std::vector<std::pair<const char*, const std::string*>> files = {
+        {"--input", &o.input},   {"--prefs", &o.prefs},           {"--events", &o.events},
+        {"--dump", &o.dump},     {"--screenshot", &o.screenshot}, {"--audio-out", &o.audioOut},
+    };
+    std::vector<std::pair<const char*, FileIdentity>> seen;
+    for (const auto& [flag, path] : files) {
+        if (path->empty()) continue;
+        const FileIdentity id = identifyFile(*path);
+        for (const auto& [otherFlag, otherId] : seen)
+            if (!id.sharable && id == otherId)
+                throw LoadError(*path, "", std::string("is given to both ") + otherFlag + " and " + flag +
+                                               "; the run would write over it, so it is refused");
+        seen.emplace_back(flag, id);
+    }
+    // The prefs file appears on the first set; the directory it goes in must be there already.
+    if (!o.prefs.empty()) {
+        const std::filesystem::path target = followSymlinks(o.prefs);
+        const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec))
+            throw LoadError(o.prefs, "", "cannot be created: there is no directory " + dir.string());
+        if (!std::filesystem::exists(target, ec) && ::access(dir.c_str(), W_OK | X_OK) != 0)
+            throw LoadError(o.prefs, "", "cannot be created: the directory " + dir.string() + " is not writable");
+    }
+}
+
 std::string describeEvent(const nlohmann::json& e) {
     std::string s = "  frame " + std::to_string(e["frame"].get<std::uint64_t>()) + "  " + e["ev"].get<std::string>();
     for (auto& [k, v] : e.items())
@@ -109,6 +150,12 @@ std::string describeEvent(const nlohmann::json& e) {
 }  // namespace
 
 int runHeadless(const RunOptions& o) {
+    // Everything the run writes is checked, and opened, before the first frame:
+    // a bad path is exit 2 now, not exit 1 after the whole run.
+    checkRunFiles(o);
+    // A reader that goes away from a FIFO output is a failed write (exit 1), not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+
     EngineOptions eo;
     eo.seed = o.seed;
     eo.width = o.width.value_or(1080);
@@ -129,8 +176,11 @@ int runHeadless(const RunOptions& o) {
     services.haptics = std::make_shared<RecordingHaptics>();
     services.adverts = std::make_shared<HouseAdverts>();
     services.links = std::make_shared<RecordingLinks>();
+    std::shared_ptr<PrefsStore> prefs = services.prefs;
 
-    Engine engine(eo, std::move(services));
+    std::unique_ptr<OutputFile> dump;
+    if (!o.dump.empty()) dump = std::make_unique<OutputFile>(o.dump);
+    Engine engine(eo, std::move(services));  // opens the screenshot and the audio file
     if (!o.events.empty()) engine.events().openFile(o.events);
     const std::string sceneName = o.scene.empty() ? engine.loader().buildList().at(0) : o.scene;
     engine.loader().loadNow(sceneName);
@@ -140,11 +190,12 @@ int runHeadless(const RunOptions& o) {
     for (int f = 0; f < frames; ++f) engine.frame(o.dt);
     engine.finish();
 
-    if (!o.dump.empty()) {
-        std::ofstream out(o.dump, std::ios::trunc);
-        if (!out) throw LoadError(o.dump, "", "cannot open the dump file for writing");
-        out << dumpState(engine).dump(2) << '\n';
+    engine.events().closeFile();
+    if (dump) {
+        dump->write(dumpState(engine).dump(2) + '\n');
+        dump->commit();
     }
+    if (prefs->saveFailed()) throw OutputError(o.prefs + ": the preferences could not be saved (see the log above)");
     if (o.events.empty()) {
         std::printf("fidgetbox: %d frames of scene \"%s\" (now \"%s\"), %zu events:\n", frames, sceneName.c_str(),
                     engine.scene() ? engine.scene()->name().c_str() : "", engine.events().entries().size());
@@ -227,6 +278,9 @@ int runCommandLine(int argc, char** argv) {
     } catch (const LoadError& e) {
         std::fprintf(stderr, "fidgetbox: %s\n", e.what());
         return 2;
+    } catch (const OutputError& e) {
+        std::fprintf(stderr, "fidgetbox: %s\n", e.what());
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fidgetbox: internal error: %s\n", e.what());
         return 1;

@@ -92,6 +92,7 @@ void Engine::setScene(std::unique_ptr<Scene> scene) {
 
 void Engine::finish() {
     for (auto& m : moduleOrder_) m.module->finish();
+    services_.prefs->flush();
     events_.flush();
 }
 
@@ -142,6 +143,7 @@ void Engine::frame(float dt) {
     // 8. end of frame
     if (scene_) scene_->endOfFrame();
     loader_->processPending();
+    services_.prefs->endFrame();  // the frame's preference sets leave for the disk together
     // 9. render
     for (auto& m : moduleOrder_) m.module->render();
 }

@@ -18,12 +18,8 @@ FB_ENGINE_MODULE(AudioModule, 60);
 AudioModule::AudioModule(Engine& engine) : engine_(engine), mixer_(kSampleRate) {
     const EngineOptions& o = engine_.options();
     if (!o.audioOut.empty()) {
-        try {
-            file_ = std::make_unique<WavWriter>(o.audioOut, 2, kSampleRate);
-        } catch (const std::runtime_error&) {
-            // A place the run cannot write to is a bad argument, not a crash.
-            throw LoadError(o.audioOut, "", "cannot write the audio file");
-        }
+        // A place the run cannot write to is refused here, before the run, as a LoadError.
+        file_ = std::make_unique<WavWriter>(o.audioOut, 2, kSampleRate);
         mixing_ = mixEachFrame_ = true;
     } else if (o.window) {
         device_ = std::make_unique<OpenAlOutput>(mixer_);

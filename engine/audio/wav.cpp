@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "engine/core/error.hpp"
+#include "engine/io/output_file.hpp"
 
 namespace fb {
 namespace {
@@ -60,31 +61,18 @@ std::string chunkName(const uint8_t* p) {
 }  // namespace
 
 WavWriter::WavWriter(std::string path, int channels, int sampleRate)
-    : path_(std::move(path)), tempPath_(path_ + ".part"), channels_(channels), sampleRate_(sampleRate) {
+    : path_(std::move(path)), channels_(channels), sampleRate_(sampleRate) {
     if (channels_ < 1 || channels_ > 2)
         throw std::invalid_argument("WAV writer: 1 or 2 channels, got " + std::to_string(channels_));
     if (sampleRate_ <= 0) throw std::invalid_argument("WAV writer: sample rate must be positive");
-    file_ = std::fopen(tempPath_.c_str(), "wb");
-    if (!file_) throw std::runtime_error(path_ + ": cannot write WAV file: " + std::strerror(errno));
+    file_ = std::make_unique<OutputFile>(path_);
     uint8_t h[44];
-    header(h, channels_, sampleRate_, 0);
-    if (std::fwrite(h, 1, sizeof h, file_) != sizeof h) fail("write failed");
+    // A stream's header says "as long as it goes"; a file's is rewritten with the sizes at the end.
+    header(h, channels_, sampleRate_, file_->canSeek() ? 0 : ~uint64_t(0));
+    file_->write(h, sizeof h);
 }
 
-WavWriter::~WavWriter() {
-    if (file_) {
-        std::fclose(file_);
-        std::remove(tempPath_.c_str());
-    }
-}
-
-void WavWriter::fail(const std::string& what) {
-    const std::string reason = errno ? std::string(": ") + std::strerror(errno) : std::string();
-    std::fclose(file_);
-    file_ = nullptr;
-    std::remove(tempPath_.c_str());
-    throw std::runtime_error(path_ + ": cannot write WAV file: " + what + reason);
-}
+WavWriter::~WavWriter() = default;
 
 void WavWriter::write(std::span<const float> samples) {
     if (!file_) throw std::logic_error("WAV writer: write after finish");
@@ -96,29 +84,19 @@ void WavWriter::write(std::span<const float> samples) {
         scratch_[i] = static_cast<int16_t>(std::clamp(std::lround(s * 32768.0f), -32768L, 32767L));
     }
     static_assert(std::endian::native == std::endian::little, "WAV samples are written as they lie in memory");
-    if (std::fwrite(scratch_.data(), sizeof(int16_t), scratch_.size(), file_) != scratch_.size()) fail("write failed");
+    file_->write(scratch_.data(), scratch_.size() * sizeof(int16_t));
     frames_ += samples.size() / channels_;
 }
 
 void WavWriter::finish() {
     if (!file_) return;
-    uint8_t h[44];
-    header(h, channels_, sampleRate_, static_cast<uint64_t>(frames_) * channels_ * 2);
-    errno = 0;
-    if (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(h, 1, sizeof h, file_) != sizeof h)
-        fail("header write failed");
-    if (std::fclose(file_) != 0) {
-        file_ = nullptr;
-        std::remove(tempPath_.c_str());
-        throw std::runtime_error(path_ + ": cannot write WAV file: close failed");
+    auto file = std::move(file_);
+    if (file->canSeek()) {
+        uint8_t h[44];
+        header(h, channels_, sampleRate_, static_cast<uint64_t>(frames_) * channels_ * 2);
+        file->writeAt(0, h, sizeof h);
     }
-    file_ = nullptr;
-    std::error_code ec;
-    std::filesystem::rename(tempPath_, path_, ec);
-    if (ec) {
-        std::remove(tempPath_.c_str());
-        throw std::runtime_error(path_ + ": cannot write WAV file: " + ec.message());
-    }
+    file->commit();
 }
 
 void writeWav(const std::string& path, std::span<const float> samples, int channels, int sampleRate) {

@@ -3,7 +3,7 @@
 // Writing is 16-bit PCM; reading takes 8/16/24/32-bit PCM and 32/64-bit
 // float, plain or WAVE_FORMAT_EXTENSIBLE.
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,10 +20,14 @@ struct WavData {
     size_t frames() const { return channels > 0 ? samples.size() / channels : 0; }
 };
 
-// Streams 16-bit PCM into a temporary file beside `path` and renames it into
-// place on finish(), so a reader never sees a half-written file. Destroying an
-// unfinished writer removes the temporary file. Write failures throw
-// std::runtime_error naming the file.
+class OutputFile;
+
+// Streams 16-bit PCM to `path` as an output (engine/io/output_file.hpp): a
+// file appears complete on finish(), never half-written, and a FIFO or device
+// is written in place (with the open-ended sizes a stream carries, as it cannot
+// go back for the header). Destroying an unfinished writer leaves nothing
+// behind. A path that cannot take the file throws LoadError; a write that
+// fails throws OutputError from finish(), naming the file.
 class WavWriter {
 public:
     WavWriter(std::string path, int channels, int sampleRate);
@@ -37,11 +41,9 @@ public:
     size_t framesWritten() const { return frames_; }
 
 private:
-    void fail(const std::string& what);
-
-    std::string path_, tempPath_;
+    std::string path_;
     int channels_, sampleRate_;
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<OutputFile> file_;
     size_t frames_ = 0;
     std::vector<int16_t> scratch_;
 };

@@ -4,14 +4,19 @@
 #include <cstdio>
 
 #include "engine/core/error.hpp"
+#include "engine/io/output_file.hpp"
 
 namespace fb {
 
-void EventLog::openFile(const std::string& path) {
-    auto f = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
-    if (!*f) throw LoadError(path, "", "cannot open the event log for writing");
-    file_ = std::move(f);
-    filePath_ = path;
+EventLog::EventLog() = default;
+EventLog::~EventLog() = default;
+
+void EventLog::openFile(const std::string& path) { file_ = std::make_unique<OutputFile>(path); }
+
+void EventLog::closeFile() {
+    if (!file_) return;
+    auto file = std::move(file_);
+    file->commit();
 }
 
 void EventLog::emit(const char* kind, nlohmann::json fields) {
@@ -23,7 +28,7 @@ void EventLog::emit(const char* kind, nlohmann::json fields) {
     if (fields.is_object())
         for (auto& [k, v] : fields.items()) line[k] = v;
     // Text from outside (prefs values, names) may not be valid UTF-8; it must not break the log.
-    if (file_) *file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    if (file_) file_->write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n');
     if (keep_) {
         nlohmann::json e = fields.is_object() ? std::move(fields) : nlohmann::json::object();
         e["frame"] = frame_;
@@ -45,8 +50,7 @@ std::vector<nlohmann::json> EventLog::ofKind(const std::string& kind) const {
     return out;
 }
 
-void EventLog::flush() {
-    if (file_) file_->flush();
-}
+// The file is written whole when it is closed; until then there is nothing to push out.
+void EventLog::flush() {}
 
 }  // namespace fb

@@ -2,7 +2,6 @@
 // The event log: one JSON object per line, {"frame", "t", "ev", ...}, in the
 // order things happened. QA scripts read it, so the field names are a contract.
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,12 +11,19 @@
 
 namespace fb {
 
+class OutputFile;
+
 class EventLog {
 public:
-    EventLog() = default;
+    EventLog();
+    ~EventLog();
 
-    // Every event goes to this file as it happens (flushed on close).
+    // Every event goes to this file (an output: see engine/io/output_file.hpp).
+    // Throws LoadError when the path cannot take it.
     void openFile(const std::string& path);
+    // The file takes its place, complete; throws OutputError when a write failed.
+    // Events after this are no longer written.
+    void closeFile();
     // Keep events in memory (tests read them back); off by default in the game.
     void setKeepInMemory(bool keep) { keep_ = keep; }
     // Debug log lines ("log" events) are also written to stderr unless muted.
@@ -37,8 +43,7 @@ public:
     void flush();
 
 private:
-    std::unique_ptr<std::ofstream> file_;
-    std::string filePath_;
+    std::unique_ptr<OutputFile> file_;
     std::vector<nlohmann::json> entries_;
     bool keep_ = false;
     bool echo_ = true;

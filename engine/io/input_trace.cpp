@@ -1,12 +1,17 @@
 #include "engine/io/input_trace.hpp"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <map>
 
 #include "engine/app/engine.hpp"
 #include "engine/behaviour/behaviour.hpp"
 #include "engine/core/error.hpp"
 #include "engine/io/json_file.hpp"
+#include "engine/io/scene_loader.hpp"
 #include "engine/scene/camera.hpp"
 #include "engine/scene/scene.hpp"
 
@@ -21,6 +26,8 @@ std::map<TraceEvent::Kind, TraceActionHandler>& handlers() {
     return h;
 }
 
+constexpr double kLargestValue = 1e6;
+
 struct Parser {
     std::string file;
     [[noreturn]] void fail(const std::string& path, const std::string& fault) const { throw LoadError(file, path, fault); }
@@ -29,6 +36,14 @@ struct Parser {
         if (!j.contains(key)) fail(path, "missing \"" + key + "\"");
         if (!j[key].is_number()) fail(path + "/" + key, "expected a number");
         return j[key].get<double>();
+    }
+    // Screen points, slider values and dial angles: far beyond any screen, yet
+    // small enough that no sum or product of them overflows into inf or NaN.
+    double bounded(const json& j, const std::string& key, const std::string& path) const {
+        const double v = number(j, key, path);
+        if (!std::isfinite(v) || std::fabs(v) > kLargestValue)
+            fail(path + "/" + key, "expected a number from -1000000 to 1000000");
+        return v;
     }
     std::string string(const json& j, const std::string& key, const std::string& path) const {
         if (!j.contains(key)) fail(path, "missing \"" + key + "\"");
@@ -55,7 +70,7 @@ struct Parser {
         }
         const bool hasXY = j.contains("x") || j.contains("y");
         if (hasXY && j.contains("object")) fail(path, "give either x and y or an object, not both");
-        if (hasXY) e.point = Vec2(number(j, "x", path), number(j, "y", path));
+        if (hasXY) e.point = Vec2(bounded(j, "x", path), bounded(j, "y", path));
         else if (j.contains("object")) e.object = string(j, "object", path);
         else if (needsPoint) fail(path, "needs x and y, or an object");
     }
@@ -95,7 +110,7 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
             {"click", TraceEvent::Kind::Click},
             {"press", TraceEvent::Kind::Press},   {"release", TraceEvent::Kind::Release},
             {"slider", TraceEvent::Kind::Slider}, {"dial", TraceEvent::Kind::Dial},
-            {"call", TraceEvent::Kind::Call},
+            {"call", TraceEvent::Kind::Call},     {"load", TraceEvent::Kind::Load},
         };
         int found = 0;
         for (auto& [name, kind] : actions)
@@ -105,7 +120,7 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
             }
         if (found != 1)
             p.fail(path, "needs exactly one action: down, move, up, cancel, mouse, wheel, click, press, release, "
-                         "slider, dial or call");
+                         "slider, dial, call or load");
         switch (e.kind) {
             case TraceEvent::Kind::Down:
                 p.keys(j, {"frame", "t", "down"}, path);
@@ -129,7 +144,8 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
                 if (e.mouse != "down" && e.mouse != "up" && e.mouse != "move")
                     p.fail(path + "/mouse", "expected \"down\", \"up\" or \"move\"");
                 if (j.contains("object")) e.object = p.string(j, "object", path);
-                else if (j.contains("x") || j.contains("y")) e.point = Vec2(p.number(j, "x", path), p.number(j, "y", path));
+                else if (j.contains("x") || j.contains("y"))
+                    e.point = Vec2(p.bounded(j, "x", path), p.bounded(j, "y", path));
                 else if (e.mouse != "up") p.fail(path, "needs x and y, or an object");
                 break;
             }
@@ -154,12 +170,16 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
             case TraceEvent::Kind::Slider:
                 p.keys(j, {"frame", "t", "slider", "value"}, path);
                 e.object = p.string(j, "slider", path);
-                e.value = p.number(j, "value", path);
+                e.value = p.bounded(j, "value", path);
                 break;
             case TraceEvent::Kind::Dial:
                 p.keys(j, {"frame", "t", "dial", "angle"}, path);
                 e.object = p.string(j, "dial", path);
-                e.value = p.number(j, "angle", path);
+                e.value = p.bounded(j, "angle", path);
+                break;
+            case TraceEvent::Kind::Load:
+                p.keys(j, {"frame", "t", "load"}, path);
+                e.object = p.string(j, "load", path);
                 break;
             case TraceEvent::Kind::Call: {
                 p.keys(j, {"frame", "t", "call"}, path);
@@ -174,6 +194,13 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
                     const json& a = c["arg"];
                     if (!(a.is_null() || a.is_number() || a.is_string() || a.is_boolean()))
                         p.fail(cp + "/arg", "an argument is a number, a string, a bool or null");
+                    // Methods take an int or a float: the number must be one.
+                    if (a.is_number_integer() &&
+                        (a.is_number_unsigned() ? a.get<std::uint64_t>() > std::uint64_t(INT_MAX)
+                                                : a.get<std::int64_t>() < INT_MIN || a.get<std::int64_t>() > INT_MAX))
+                        p.fail(cp + "/arg", "an integer argument lies in the 32-bit range");
+                    if (a.is_number_float() && (!std::isfinite(a.get<double>()) || std::fabs(a.get<double>()) > kLargestValue))
+                        p.fail(cp + "/arg", "a number argument lies from -1000000 to 1000000");
                     e.arg = a;
                 }
                 break;
@@ -182,6 +209,55 @@ InputTrace parseInputTrace(const std::string& text, const std::string& file) {
         trace.events.push_back(std::move(e));
     }
     return trace;
+}
+
+json traceEventToJson(const TraceEvent& e) {
+    json j = json::object();
+    if (e.frame) j["frame"] = *e.frame;
+    else j["t"] = e.t.value_or(0.0);
+    auto finger = [&](bool withPlace) {
+        json f = {{"id", e.id}};
+        if (withPlace && e.point) {
+            f["x"] = e.point->x;
+            f["y"] = e.point->y;
+        } else if (withPlace && !e.object.empty()) {
+            f["object"] = e.object;
+        }
+        return f;
+    };
+    switch (e.kind) {
+        case TraceEvent::Kind::Down: j["down"] = finger(true); break;
+        case TraceEvent::Kind::Move: j["move"] = finger(true); break;
+        case TraceEvent::Kind::Up: j["up"] = finger(true); break;
+        case TraceEvent::Kind::Cancel: j["cancel"] = finger(false); break;
+        case TraceEvent::Kind::Mouse:
+            j["mouse"] = e.mouse;
+            if (e.point) {
+                j["x"] = e.point->x;
+                j["y"] = e.point->y;
+            } else if (!e.object.empty()) {
+                j["object"] = e.object;
+            }
+            break;
+        case TraceEvent::Kind::Click: j["click"] = e.object; break;
+        case TraceEvent::Kind::Slider:
+            j["slider"] = e.object;
+            j["value"] = e.value;
+            break;
+        case TraceEvent::Kind::Dial:
+            j["dial"] = e.object;
+            j["angle"] = e.value;
+            break;
+        case TraceEvent::Kind::Call: {
+            json c = {{"behaviour", e.behaviour}, {"method", e.method}};
+            if (!e.object.empty()) c["object"] = e.object;
+            if (!e.arg.is_null()) c["arg"] = e.arg;
+            j["call"] = c;
+            break;
+        }
+        case TraceEvent::Kind::Load: j["load"] = e.object; break;
+    }
+    return j;
 }
 
 InputTrace readInputTrace(const std::string& path) { return parseInputTrace(readTextFile(path), path); }
@@ -266,6 +342,14 @@ void applyTraceEvent(Engine& engine, const TraceEvent& e, const std::string& fil
                 auto it = handlers().find(e.kind);
                 if (it == handlers().end()) throw LoadError::unplaced("", "this build has no user interface to act on");
                 it->second(engine, e);
+                break;
+            }
+            case TraceEvent::Kind::Load: {
+                SceneLoader& loader = engine.loader();
+                if (!loader.isValidName(e.object) || SceneLoader::isReservedName(e.object) ||
+                    !std::filesystem::exists(loader.scenePath(e.object)))
+                    throw std::string("no scene named \"" + e.object + "\"");
+                loader.loadScene(e.object);
                 break;
             }
             case TraceEvent::Kind::Call: {

@@ -12,12 +12,14 @@
 //     {"frame": 52, "press": "Canvas/Fire"}, {"frame": 90, "release": "Canvas/Fire"},
 //     {"frame": 60, "slider": "Canvas/S1", "value": 60},
 //     {"frame": 70, "dial": "Key", "angle": 90},
-//     {"frame": 80, "call": {"object": "Lock", "behaviour": "lockScene", "method": "resetLock", "arg": 1}}]}
+//     {"frame": 80, "call": {"object": "Lock", "behaviour": "lockScene", "method": "resetLock", "arg": 1}},
+//     {"frame": 90, "load": "popit"}]}
 //
 // Points are pixels from the bottom-left corner, y up. An "object" point is
 // the screen point of that object's world position through the main camera in
 // the frame the event applies. An event with "t" applies in the first frame
-// whose game time has reached t.
+// whose game time has reached t. "load" asks for a scene by name, as a
+// behaviour would: it comes in at the end of that frame.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -33,13 +35,14 @@ namespace fb {
 class Engine;
 
 struct TraceEvent {
-    enum class Kind { Down, Move, Up, Cancel, Mouse, Wheel, Click, Press, Release, Slider, Dial, Call };
+    enum class Kind { Down, Move, Up, Cancel, Mouse, Wheel, Click, Press, Release, Slider, Dial, Call, Load };
     Kind kind = Kind::Down;
     std::optional<std::uint64_t> frame;
     std::optional<double> t;
     int id = 0;                     // finger
     std::optional<Vec2> point;      // x, y
-    std::string object;             // an object path instead of a point; also the target of click/slider/dial/call
+    std::string object;             // an object path instead of a point; also the target of click/slider/dial/call,
+                                    // and the scene of a load
     std::string mouse;              // "down", "up", "move"
     double value = 0;               // slider value, dial angle, wheel notches
     std::string behaviour, method;  // call
@@ -78,6 +81,9 @@ private:
     std::vector<bool> applied_;
     std::size_t next_ = 0;
 };
+
+// The JSON form of an event, as parseInputTrace reads it (tools that make traces write it).
+nlohmann::json traceEventToJson(const TraceEvent& e);
 
 // Carries out one trace event now (tests use this for their actions).
 // Throws LoadError(file, event's JSON path, fault) when its target is missing.

@@ -1,20 +1,13 @@
 #include "engine/io/json_file.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 #include "engine/core/error.hpp"
+#include "engine/io/input_file.hpp"
 
 namespace fb {
 
-std::string readTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(path, "", "cannot be opened");
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) throw LoadError(path, "", "cannot be read");
-    return s.str();
-}
+std::string readTextFile(const std::string& path) { return readInputFile(path); }
 
 nlohmann::json parseJsonText(const std::string& text, const std::string& file) {
     try {

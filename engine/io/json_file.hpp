@@ -10,7 +10,8 @@ namespace fb {
 // for a file that cannot be read or does not parse.
 nlohmann::json readJsonFile(const std::string& path);
 nlohmann::json parseJsonText(const std::string& text, const std::string& file);
-// Reads a whole file; throws LoadError when it cannot be read.
+// Reads a whole file; throws LoadError when it cannot be read, is not a regular
+// file or is larger than the input cap (engine/io/input_file.hpp).
 std::string readTextFile(const std::string& path);
 
 }  // namespace fb

@@ -22,6 +22,15 @@ bool SceneLoader::isValidName(const std::string& name) const {
     });
 }
 
+bool SceneLoader::isReservedName(const std::string& name) { return name == "build" || name == "catalogue"; }
+
+namespace {
+std::string reservedNameFault(const std::string& name) {
+    return "\"" + name + "\" names " + (name == "build" ? "the build order (build.json)" : "the menu's catalogue") +
+           ", not a scene";
+}
+}  // namespace
+
 std::string SceneLoader::scenePath(const std::string& name) const { return dir_ + "/" + name + ".json"; }
 
 const std::vector<std::string>& SceneLoader::buildList() {
@@ -38,6 +47,7 @@ const std::vector<std::string>& SceneLoader::buildList() {
         const std::string path = "/scenes/" + std::to_string(i);
         if (!e.is_string() || !isValidName(e.get<std::string>()))
             throw LoadError(file, path, "expected a scene name (letters, digits, '_' or '-')");
+        if (isReservedName(e.get<std::string>())) throw LoadError(file, path, reservedNameFault(e.get<std::string>()));
         if (std::find(list.begin(), list.end(), e.get<std::string>()) != list.end())
             throw LoadError(file, path, "scene \"" + e.get<std::string>() + "\" is listed twice");
         if (!fs::exists(scenePath(e.get<std::string>())))
@@ -58,8 +68,7 @@ std::vector<std::string> SceneLoader::sceneFiles() const {
     std::vector<std::string> names;
     std::error_code ec;
     for (auto& e : fs::directory_iterator(dir_, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json" && e.path().stem() != "build" &&
-            e.path().stem() != "catalogue")
+        if (e.is_regular_file() && e.path().extension() == ".json" && !isReservedName(e.path().stem().string()))
             names.push_back(e.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -101,6 +110,7 @@ PrefabRef SceneLoader::loadTemplate(const std::string& name) {
 std::unique_ptr<Scene> SceneLoader::build(const std::string& name) {
     if (!isValidName(name))
         throw LoadError::unplaced("", "\"" + name + "\" is not a scene name (letters, digits, '_' or '-')");
+    if (isReservedName(name)) throw LoadError(scenePath(name), "", reservedNameFault(name));
     const std::string file = scenePath(name);
     if (!fs::exists(file)) throw LoadError(file, "", "no scene named \"" + name + "\"");
     const nlohmann::json doc = readJsonFile(file);

@@ -29,6 +29,9 @@ public:
     const std::vector<std::string>& buildList();
     int buildIndexOf(const std::string& name);
     bool isValidName(const std::string& name) const;
+    // The files beside the scenes that are no scenes: "build" (the build order)
+    // and "catalogue" (the menu's catalogue).
+    static bool isReservedName(const std::string& name);
     std::string scenePath(const std::string& name) const;
     // Every scene file in scenes/ (sorted by name).
     std::vector<std::string> sceneFiles() const;

@@ -1,6 +1,9 @@
 #include "engine/render/image.hpp"
 
 #include <stdexcept>
+#include <string_view>
+
+#include "engine/io/output_file.hpp"
 
 // The one place the PNG writer's implementation is compiled.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -19,11 +22,24 @@ Image Image::fromCoverage(int w, int h, const std::uint8_t* coverage) {
     return img;
 }
 
-void writePng(const Image& image, const std::string& path) {
+std::vector<std::uint8_t> encodePng(const Image& image) {
     if (image.empty() || image.pixels.size() != std::size_t(image.width) * image.height * 4)
-        throw std::runtime_error("cannot write " + path + ": the image is empty");
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4))
-        throw std::runtime_error("cannot write " + path);
+        throw std::runtime_error("cannot make a PNG: the image is empty");
+    std::vector<std::uint8_t> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.pixels.data(), image.width * 4))
+        throw std::runtime_error("cannot make a PNG of " + std::to_string(image.width) + "x" +
+                                 std::to_string(image.height) + " pixels");
+    return png;
+}
+
+void writePng(const Image& image, const std::string& path) {
+    const std::vector<std::uint8_t> png = encodePng(image);
+    writeOutputFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
 }  // namespace fb

@@ -27,7 +27,10 @@ struct Image {
 
 using ImagePtr = std::shared_ptr<const Image>;
 
-// Writes a PNG; throws std::runtime_error naming the path when it cannot.
+// The PNG file of an image; throws std::runtime_error for an empty image.
+std::vector<std::uint8_t> encodePng(const Image& image);
+// Writes a PNG as an output (engine/io/output_file.hpp): LoadError when the
+// path cannot take it, OutputError when the write fails.
 void writePng(const Image& image, const std::string& path);
 
 }  // namespace fb

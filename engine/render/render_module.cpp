@@ -5,7 +5,9 @@
 
 #include "engine/app/engine.hpp"
 #include "engine/render/gl_context.hpp"
+#include "engine/io/output_file.hpp"
 #include "engine/render/gl_renderer.hpp"
+#include "engine/render/image.hpp"
 #include "engine/render/scene_render_list.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/ui_module.hpp"
@@ -26,6 +28,7 @@ std::uint64_t RenderModule::contextsMade() { return contexts.load(); }
 
 RenderModule::RenderModule(Engine& engine) : engine_(engine) {
     if (engine.options().window) return;  // the window runner brings its context
+    screenshot_ = std::make_unique<OutputFile>(engine.options().screenshot);
     try {
         ownContext_ = GlContext::createOffscreen();
     } catch (const GlError& e) {
@@ -90,10 +93,12 @@ void RenderModule::render() {
 }
 
 void RenderModule::finish() {
-    const std::string& path = engine_.options().screenshot;
-    if (engine_.options().window || path.empty() || !renderer_) return;
+    if (engine_.options().window || !screenshot_ || !renderer_) return;
     draw();
-    renderer_->writePng(path);
+    const std::vector<std::uint8_t> png = encodePng(renderer_->readPixels());
+    screenshot_->write(png.data(), png.size());
+    auto file = std::move(screenshot_);
+    file->commit();
 }
 
 void RenderModule::writeScreenshot(const std::string& path) const {

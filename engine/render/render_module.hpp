@@ -6,10 +6,11 @@
 // (EngineOptions::window) or a headless screenshot (EngineOptions::screenshot).
 // A headless run without a screenshot has no module and never touches GL.
 //
-// Headless screenshot: the module makes an offscreen context when the engine
-// starts (so a machine without GL fails at once, with the reason, not after
-// the run), draws nothing while the frames run, and in finish() draws the
-// state after the last frame and writes the PNG.
+// Headless screenshot: the module opens the output and makes an offscreen
+// context when the engine starts (so a path that cannot take the picture, or
+// a machine without GL, fails at once with the reason, not after the run),
+// draws nothing while the frames run, and in finish() draws the state after
+// the last frame and writes the PNG.
 //
 // Window: the window runner hands over the context of its window
 // (attachWindow) and tells the drawable size; every frame's render() then
@@ -27,6 +28,7 @@ namespace fb {
 class Engine;
 class GlContext;
 class GlRenderer;
+class OutputFile;
 
 class RenderModule : public EngineModule {
 public:
@@ -56,6 +58,7 @@ private:
     void draw();
 
     Engine& engine_;
+    std::unique_ptr<OutputFile> screenshot_;  // headless: where finish() puts the picture
     std::unique_ptr<GlContext> ownContext_;
     GlContext* context_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_;

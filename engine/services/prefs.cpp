@@ -1,18 +1,29 @@
 #include "engine/services/prefs.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <SDL.h>
 
 #include "engine/core/error.hpp"
+#include "engine/io/input_file.hpp"
+#include "engine/io/output_file.hpp"
 
 namespace fb {
 
@@ -32,23 +43,25 @@ std::string PrefsStore::getString(const std::string& key) const {
     return v ? *v : std::string();
 }
 
-// The value is on disk before anyone hears of it, so a listener that reads the
-// file back sees what it was told.
+// The value is on disk (in the journal) before anyone hears of it, so a
+// listener that reopens the store sees what it was told.
 void PrefsStore::setInt(const std::string& key, int value) {
-    values_[key] = value;
-    commit();
+    auto& slot = values_[key];
+    slot = value;
+    changed(key, &slot);
     if (onSet) onSet(key, nlohmann::json(value));
 }
 
 void PrefsStore::setString(const std::string& key, const std::string& value) {
-    values_[key] = value;
-    commit();
+    auto& slot = values_[key];
+    slot = value;
+    changed(key, &slot);
     if (onSet) onSet(key, nlohmann::json(value));
 }
 
 // Deleting is not a set: `onSet` stays quiet, but the file still follows.
 void PrefsStore::deleteKey(const std::string& key) {
-    if (values_.erase(key) != 0) commit();
+    if (values_.erase(key) != 0) changed(key, nullptr);
 }
 
 namespace {
@@ -134,6 +147,44 @@ std::string formatPrefsJson(const std::map<std::string, PrefsStore::Value>& valu
     return out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
+// ---------------------------------------------------------------- journal lines
+
+std::string prefsJournalLine(const std::string& key, const PrefsStore::Value* value) {
+    nlohmann::json line = {{"key", key}};
+    if (!value) line["delete"] = true;
+    else if (const int* i = std::get_if<int>(value)) line["int"] = *i;
+    else line["string"] = std::get<std::string>(*value);
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+std::size_t replayPrefsJournal(const std::string& text, std::map<std::string, PrefsStore::Value>& values) {
+    std::size_t applied = 0, start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        // A line without its newline is a write that was cut short: it never returned.
+        if (end == std::string::npos) break;
+        const nlohmann::json line = nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(start),
+                                                          text.begin() + static_cast<std::ptrdiff_t>(end), nullptr,
+                                                          false);
+        start = end + 1;
+        if (!line.is_object() || line.size() != 2 || !line.contains("key") || !line["key"].is_string()) break;
+        const std::string key = line["key"].get<std::string>();
+        if (line.contains("delete") && line["delete"] == true) {
+            values.erase(key);
+        } else if (line.contains("int") && line["int"].is_number_integer() &&
+                   line["int"].get<std::int64_t>() >= INT_MIN && line["int"].get<std::int64_t>() <= INT_MAX &&
+                   !(line["int"].is_number_unsigned() && line["int"].get<std::uint64_t>() > std::uint64_t(INT_MAX))) {
+            values[key] = static_cast<int>(line["int"].get<std::int64_t>());
+        } else if (line.contains("string") && line["string"].is_string()) {
+            values[key] = line["string"].get<std::string>();
+        } else {
+            break;
+        }
+        ++applied;
+    }
+    return applied;
+}
+
 // ---------------------------------------------------------------- the file store
 
 namespace {
@@ -141,27 +192,6 @@ namespace {
 using LogFn = std::function<void(const std::string&)>;
 
 std::string errnoText(int err) { return std::system_category().message(err); }
-
-// Returns 0 and fills `out`, or the errno of the failure.
-int readWholeFile(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    out.clear();
-    char buf[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            return err;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return 0;
-}
 
 // Returns 0 or the errno of the failure.
 int writeAll(int fd, const std::string& data) {
@@ -179,7 +209,7 @@ int writeAll(int fd, const std::string& data) {
     return 0;
 }
 
-// Makes a rename or a new entry in `dir` durable.
+// Makes a rename, a new entry or a removal in `dir` durable.
 int syncDirectory(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
@@ -195,91 +225,292 @@ std::string directoryOf(const std::string& path) {
     return dir.empty() ? std::string(".") : dir;
 }
 
+// Opens a file for writing in the store's directory, making the directory
+// first when it is missing (a fresh --prefs location, a first run).
+int openInDirectory(const std::string& path, int flags, const std::string& dir) {
+    int fd = ::open(path.c_str(), flags, 0666);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        errno = ec.value();
+        return -1;
+    }
+    syncDirectory(directoryOf(dir));
+    return ::open(path.c_str(), flags, 0666);
+}
+
 class FilePrefsStore : public PrefsStore {
 public:
     FilePrefsStore(std::string path, LogFn log) : path_(std::move(path)), log_(std::move(log)) {}
+    ~FilePrefsStore() override {
+        flush();
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (writer_.joinable()) writer_.join();
+        if (journalFd_ >= 0) ::close(journalFd_);
+    }
+
+    void load();
+
+    void endFrame() override {
+        sayQueued();
+        if (frame_.empty()) return;
+        if (journalFd_ >= 0) ::close(journalFd_);
+        journalFd_ = -1;
+        Batch batch{std::move(frame_), std::move(journalPath_)};
+        frame_.clear();
+        journalPath_.clear();
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(batch));
+        }
+        if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
+        wake_.notify_one();
+    }
+
+    void flush() override {
+        endFrame();
+        {
+            std::unique_lock lock(mutex_);
+            idle_.wait(lock, [&] { return queue_.empty() && !busy_; });
+        }
+        sayQueued();
+    }
+
+    bool saveFailed() const override { return failed_.load(); }
+
+protected:
+    void changed(const std::string& key, const Value* value) override {
+        if (leaveAlone_) return;
+        frame_.push_back({key, value ? std::optional<Value>(*value) : std::nullopt});
+        if (journalFd_ < 0 && journalPath_.empty()) {
+            journalPath_ = target_ + ".journal." + std::to_string(nextJournal_++);
+            journalFd_ = openInDirectory(journalPath_, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC,
+                                         directoryOf(target_));
+            if (journalFd_ < 0) {
+                saveFailedWith(errno);
+                journalPath_.clear();
+                return;
+            }
+        }
+        if (journalFd_ < 0) return;  // this frame's journal already failed: the writer still tries the file
+        // One write per line: once it returns the kernel has the line, whatever becomes of the process.
+        if (const int err = writeAll(journalFd_, prefsJournalLine(key, value)); err != 0) {
+            saveFailedWith(err);
+            ::close(journalFd_);
+            journalFd_ = -1;
+        }
+    }
+
+private:
+    struct Change {
+        std::string key;
+        std::optional<Value> value;  // none: deleted
+    };
+    struct Batch {
+        std::vector<Change> changes;
+        std::string journal;  // the journal that holds them, when it could be made
+    };
 
     void say(const std::string& line) const {
         if (log_) log_(line);
         else std::fprintf(stderr, "%s\n", line.c_str());
     }
 
-    void load() {
-        std::string text;
-        int err = readWholeFile(path_, text);
-        if (err == ENOENT) return;  // first run: the file appears with the first set
+    // Said once per run of failures: a full disk should not flood the log.
+    std::string failureLine(int err) const {
+        return "prefs: could not save " + path_ + " (" + errnoText(err) + "); the values live on in memory";
+    }
+    void saveFailedWith(int err) {
+        failed_ = true;
+        if (!reported_.exchange(true)) say(failureLine(err));
+    }
+
+    // Lines from the writer thread are said on the game thread.
+    void sayQueued() {
+        std::vector<std::string> lines;
+        {
+            std::lock_guard lock(mutex_);
+            lines.swap(messages_);
+        }
+        for (const auto& line : lines) say(line);
+    }
+
+    void writerLoop() {
+        for (;;) {
+            std::vector<Batch> batches;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                // Whatever piled up while the last write was going on goes in one write.
+                for (auto& b : queue_) batches.push_back(std::move(b));
+                queue_.clear();
+                busy_ = true;
+            }
+            for (auto& batch : batches) {
+                for (auto& c : batch.changes) {
+                    if (c.value) written_[c.key] = std::move(*c.value);
+                    else written_.erase(c.key);
+                }
+                if (!batch.journal.empty()) covered_.push_back(std::move(batch.journal));
+            }
+            saveWritten();
+            {
+                std::lock_guard lock(mutex_);
+                busy_ = false;
+            }
+            idle_.notify_all();
+        }
+    }
+
+    // Writes written_ and, once it is in place, drops the journals it covers
+    // (oldest first, so whatever a kill leaves is a later run of them).
+    void saveWritten() {
+        const int err = writeAtomically(formatPrefsJson(written_));
         if (err != 0) {
-            say("prefs: cannot read " + path_ + " (" + errnoText(err) + "); starting empty");
+            failed_ = true;
+            if (!reported_.exchange(true)) {
+                std::lock_guard lock(mutex_);
+                messages_.push_back(failureLine(err));
+            }
             return;
         }
-        try {
-            values_ = parsePrefsJson(text, path_);
-        } catch (const LoadError& e) {
-            setAside(e.jsonPath().empty() ? e.fault() : "at " + e.jsonPath() + ": " + e.fault());
-        }
+        for (const auto& journal : covered_) ::unlink(journal.c_str());
+        // The removals reach the disk before any later file does, so a power
+        // cut can never replay an old journal over newer values.
+        if (!covered_.empty()) syncDirectory(directoryOf(target_));
+        covered_.clear();
+        reported_ = false;
     }
 
-protected:
-    // The whole object goes to "<path>.tmp", reaches the disk, and only then
-    // replaces the old file in one rename: a crash at any point leaves either
-    // the old file or the new one, never a mix.
-    void commit() override {
-        int err = writeAtomically(formatPrefsJson(values_));
-        if (err == 0) {
-            failing_ = false;
-        } else if (!failing_) {
-            // Said once per run of failures: a full disk should not flood the log.
-            failing_ = true;
-            say("prefs: could not save " + path_ + " (" + errnoText(err) + "); the values live on in memory");
-        }
-    }
-
-private:
     void setAside(const std::string& fault) {
-        const std::string aside = path_ + ".corrupt";
-        if (::rename(path_.c_str(), aside.c_str()) == 0) {
-            syncDirectory(directoryOf(path_));
-            say("prefs: " + path_ + " is corrupt (" + fault + "); set aside as " + aside + ", starting empty");
+        const std::string aside = target_ + ".corrupt";
+        if (leaveAlone_) {
+            say("prefs: " + path_ + " is corrupt (" + fault + "); it is read-only, so it is left as it is, starting empty");
+        } else if (::rename(target_.c_str(), aside.c_str()) == 0) {
+            syncDirectory(directoryOf(target_));
+            say("prefs: " + path_ + " is corrupt (" + fault + "); set aside as " + path_ + ".corrupt, starting empty");
         } else {
             say("prefs: " + path_ + " is corrupt (" + fault + "); could not set it aside (" + errnoText(errno) +
                 "), starting empty");
         }
     }
 
-    int openTemp(const std::string& tmp) {
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != ENOENT) return fd;
-        // The directory is missing (a fresh --prefs location, a first run): make it.
-        std::error_code ec;
-        std::filesystem::path dir = directoryOf(path_);
-        std::filesystem::create_directories(dir, ec);
-        if (ec) {
-            errno = ec.value();
-            return -1;
-        }
-        syncDirectory(directoryOf(dir.string()));
-        return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    }
-
+    // The whole object goes to "<file>.tmp", reaches the disk, and only then
+    // replaces the old file in one rename: a crash at any point leaves either
+    // the old file or the new one, never a mix. The file keeps its permissions.
     int writeAtomically(const std::string& text) {
-        const std::string tmp = path_ + ".tmp";
-        int fd = openTemp(tmp);
+        const std::string tmp = target_ + ".tmp";
+        struct stat old {};
+        const bool existed = ::stat(target_.c_str(), &old) == 0;
+        int fd = openInDirectory(tmp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, directoryOf(target_));
         if (fd < 0) return errno;
+        if (existed) ::fchmod(fd, old.st_mode & 07777);
         int err = writeAll(fd, text);
         if (err == 0 && ::fsync(fd) < 0) err = errno;
         if (::close(fd) < 0 && err == 0) err = errno;
-        if (err == 0 && ::rename(tmp.c_str(), path_.c_str()) < 0) err = errno;
+        if (err == 0 && ::rename(tmp.c_str(), target_.c_str()) < 0) err = errno;
         if (err != 0) {
             ::unlink(tmp.c_str());
             return err;
         }
-        return syncDirectory(directoryOf(path_));
+        return syncDirectory(directoryOf(target_));
     }
 
-    std::string path_;
+    // "<file>.journal.N" beside the file, oldest first.
+    std::vector<std::pair<std::uint64_t, std::string>> journals() const {
+        std::vector<std::pair<std::uint64_t, std::string>> found;
+        const std::string prefix = std::filesystem::path(target_).filename().string() + ".journal.";
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(directoryOf(target_), ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+            const std::string number = name.substr(prefix.size());
+            if (number.size() > 18 || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                continue;
+            found.emplace_back(std::stoull(number), e.path().string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    std::string path_;    // as given, for messages
+    std::string target_;  // symlinks followed: the file read and replaced
     LogFn log_;
-    bool failing_ = false;
+    // The file could not be read, or may not be written: it is never touched.
+    bool leaveAlone_ = false;
+
+    // Game thread.
+    std::vector<Change> frame_;
+    int journalFd_ = -1;
+    std::string journalPath_;
+    std::uint64_t nextJournal_ = 0;
+
+    // Shared with the writer.
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Batch> queue_;
+    bool busy_ = false, stop_ = false;
+    std::vector<std::string> messages_;
+    std::atomic<bool> failed_{false}, reported_{false};
+    std::thread writer_;
+
+    // Writer thread (and load(), before the writer starts).
+    std::map<std::string, Value> written_;
+    std::vector<std::string> covered_;
 };
+
+void FilePrefsStore::load() {
+    target_ = followSymlinks(path_);
+    std::string text;
+    // Throws LoadError for a directory, a FIFO, a device or an oversized file.
+    const int err = readRegularFile(target_, text);
+    if (err == 0) {
+        struct stat st {};
+        // No write bit for anyone is read-only even for root, who could write it anyway.
+        if (::access(target_.c_str(), W_OK) != 0 || (::stat(target_.c_str(), &st) == 0 && (st.st_mode & 0222) == 0)) {
+            leaveAlone_ = true;
+            say("prefs: " + path_ + " is read-only; it is left as it is, and what this run sets lives only in memory");
+        }
+        try {
+            values_ = parsePrefsJson(text, path_);
+        } catch (const LoadError& e) {
+            setAside(e.jsonPath().empty() ? e.fault() : "at " + e.jsonPath() + ": " + e.fault());
+        }
+    } else if (err == ENOTDIR) {
+        say("prefs: cannot read " + path_ + " (" + errnoText(err) + "); starting empty");
+    } else if (err != ENOENT) {
+        // The file is there but cannot be read: writing now would lose every value in it.
+        leaveAlone_ = true;
+        say("prefs: cannot read " + path_ + " (" + errnoText(err) +
+            "); it is left as it is, and what this run sets lives only in memory");
+        return;
+    }
+
+    // Journals a killed run left: replayed in order over the file, then folded into it.
+    const auto found = journals();
+    for (const auto& [number, journal] : found) {
+        std::string lines;
+        try {
+            if (readRegularFile(journal, lines) != 0) continue;
+        } catch (const LoadError& e) {
+            say("prefs: " + std::string(e.what()) + "; it is not replayed");
+            continue;
+        }
+        replayPrefsJournal(lines, values_);
+        nextJournal_ = std::max(nextJournal_, number + 1);
+    }
+    written_ = values_;
+    if (found.empty() || leaveAlone_) return;
+    for (const auto& f : found) covered_.push_back(f.second);
+    saveWritten();
+    sayQueued();
+}
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // A writer process is killed without warning, again and again, in the middle of
-// its saves. Whatever moment the kill lands on, the prefs file must still parse
-// and hold a value the writer had finished saving (or the one it was saving).
+// its saves. Whatever moment the kill lands on, the prefs file must still parse,
+// and the store opened again must hold a value whose set had returned (or the
+// one being set). The writer ends a "frame" every few sets, so kills land on
+// journal appends and on the writer thread's rewrites of the file alike.
 //
 // SIGKILL tests the process dying, not the machine losing power; the fsyncs that
 // cover power loss cannot be checked from here.
@@ -26,8 +28,8 @@ namespace {
 
 std::string padFor(int i) { return std::string(static_cast<size_t>(i % 300), 'x'); }
 
-// The child: counts up from what the file holds. Every value is reported through
-// the pipe only after its set returned, i.e. after it was committed.
+// The child: counts up from what the store holds. Every value is reported
+// through the pipe only after its set returned, i.e. after it was committed.
 [[noreturn]] void runWriter(const std::string& path, int reportFd) {
     auto prefs = PrefsStore::openFile(path, [](const std::string& line) {
         // Any complaint (a corrupt file, a failed save) fails the round.
@@ -38,6 +40,7 @@ std::string padFor(int i) { return std::string(static_cast<size_t>(i % 300), 'x'
         prefs->setString("pad", padFor(i));  // makes the file grow and shrink
         prefs->setInt("counter", i);
         if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+        if (i % 3 == 0) prefs->endFrame();
     }
 }
 
@@ -92,15 +95,17 @@ TEST(PrefsCrashSafety, KilledWriterNeverLeavesATornFileOrLosesACommittedValue) {
             ASSERT_EQ(reported.front(), committed + 1) << "the writer did not resume from the saved value";
         }
 
-        if (!std::filesystem::exists(path)) {
-            ASSERT_TRUE(committed == 0 && reported.empty()) << "the file vanished";
-            continue;  // killed before its first save
+        // The file itself is only ever replaced whole.
+        if (std::filesystem::exists(path)) {
+            const std::string text = test::readFile(path);
+            ASSERT_NO_THROW(parsePrefsJson(text, path)) << text;
         }
-        const std::string text = test::readFile(path);
-        std::map<std::string, PrefsStore::Value> values;
-        ASSERT_NO_THROW(values = parsePrefsJson(text, path)) << text;
-        const int counter = values.count("counter") ? std::get<int>(values.at("counter")) : 0;
-        const std::string pad = values.count("pad") ? std::get<std::string>(values.at("pad")) : "";
+        std::vector<std::string> complaints;
+        auto reopened = PrefsStore::openFile(path, [&](const std::string& l) { complaints.push_back(l); });
+        ASSERT_TRUE(complaints.empty()) << complaints.front();
+        const int counter = reopened->getInt("counter");
+        const std::string pad = reopened->getString("pad");
+        reopened.reset();
         // The value being saved at the kill may or may not have made it.
         ASSERT_TRUE(counter == last || counter == last + 1) << counter << " after " << last;
         ASSERT_TRUE(pad == padFor(counter) || pad == padFor(counter + 1));
@@ -114,9 +119,12 @@ TEST(PrefsCrashSafety, KilledWriterNeverLeavesATornFileOrLosesACommittedValue) {
     EXPECT_EQ(prefs->getInt("counter"), committed);
     prefs->setInt("counter", committed + 1);
     EXPECT_TRUE(logs.empty());
+    prefs.reset();
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     EXPECT_FALSE(std::filesystem::exists(path + ".corrupt"));
-    EXPECT_EQ(PrefsStore::openFile(path)->getInt("counter"), committed + 1);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename(), "prefs.json") << "left behind: " << e.path();
+    EXPECT_EQ(std::get<int>(parsePrefsJson(test::readFile(path), path).at("counter")), committed + 1);
 }
 
 }  // namespace

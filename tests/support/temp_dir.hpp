@@ -1,5 +1,7 @@
 #pragma once
 // A fresh directory per test, removed afterwards, for the tests that touch files.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +44,12 @@ inline std::string readFile(const std::string& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The inode a path names now: a file replaced by a rename gets a new one.
+inline unsigned long long inodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<unsigned long long>(st.st_ino) : 0;
 }
 
 inline void writeFile(const std::string& path, const std::string& text) {
