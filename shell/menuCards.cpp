@@ -69,7 +69,7 @@ void menuCards::onLoaded() {
     for (const MenuGroup& group : catalogue_.groups)
         for (const MenuActivity& a : group.activities)
             if (!a.gate.empty() && !gate)
-                throw LoadError("", "/gate", "the catalogue gates \"" + a.scene + "\"; the menu needs a model gate");
+                throw LoadError::unplaced("/gate", "the catalogue gates \"" + a.scene + "\"; the menu needs a model gate");
 
     // The copies are made while the scene loads, so they are part of it from
     // its first frame, as if the scene file listed them.

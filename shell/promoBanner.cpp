@@ -13,7 +13,7 @@ using namespace fb;
 void PromoBanner::onLoaded() {
     kit::requireNonEmpty(ads, "ads");
     for (std::size_t i = 0; i < ads.size(); ++i)
-        if (!ads[i].valid()) throw LoadError("", kit::fieldPath("ads", i), "must name a picture");
+        if (!ads[i].valid()) throw LoadError::unplaced(kit::fieldPath("ads", i), "must name a picture");
     kit::require(adsUrl.size() >= ads.size(), "adsUrl",
                  "needs a link for every picture (" + std::to_string(ads.size()) + " pictures, " +
                      std::to_string(adsUrl.size()) + " links)");
