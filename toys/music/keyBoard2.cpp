@@ -1,5 +1,7 @@
 #include "toys/music/keyBoard2.hpp"
 
+#include <algorithm>
+
 #include "engine/input/input.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/scene/scene.hpp"
@@ -45,9 +47,18 @@ void keyBoard2::update() {
 }
 
 void keyBoard2::releaseStruck(bool free) {
+    // A rise lasts its delay and its own 0.1 s.
+    constexpr double kRise = 0.2;
+    const double now = time();
+    std::erase_if(rising_, [&](const auto& r) { return !r.first || now - r.second >= kRise; });
     for (Object* key : scene().findAllWithTag("keyboardhit")) {
-        const Vec3 at = key->transform().localPosition();
-        tweens().moveLocal(*key, Vec3(at.x, kUpY, at.z), 0.1f).ease(Ease::OutBounce).delay(0.1f);
+        const bool onItsWay =
+            std::any_of(rising_.begin(), rising_.end(), [&](const auto& r) { return r.first.get() == key; });
+        if (!onItsWay) {
+            const Vec3 at = key->transform().localPosition();
+            tweens().moveLocal(*key, Vec3(at.x, kUpY, at.z), 0.1f).ease(Ease::OutBounce).delay(0.1f);
+            rising_.emplace_back(key, now);
+        }
         if (free) key->setTag("keyboard");
     }
 }

@@ -2,6 +2,7 @@
 // The toy keyboard for many fingers: every key a finger touches sinks with a
 // bounce and clicks, with a firm pulse; the keys spring back up when the
 // fingers slide off them or lift.
+#include <utility>
 #include <vector>
 
 #include "engine/audio/sound.hpp"
@@ -25,6 +26,10 @@ protected:
 private:
     // Sends every struck key back up (they stay struck unless `free`).
     void releaseStruck(bool free);
+    // Keys whose way back up has been started, and when: a key already on its
+    // way is not sent again, or a finger resting on the keyboard would start
+    // a new rise for every struck key in every frame.
+    std::vector<std::pair<fb::Ref<fb::Object>, double>> rising_;
 };
 
 }  // namespace game
