@@ -20,6 +20,9 @@
 #include "engine/render/gl_context.hpp"
 #include "engine/render/render_module.hpp"
 
+// In web/page_library.js: the page drops its loading indicator.
+extern "C" void fidget_web_first_frame();
+
 namespace fb {
 
 namespace {
@@ -83,10 +86,7 @@ struct WebSession {
         if (eventFile) engine->events().flush();
         if (firstFrame) {
             firstFrame = false;
-            // The page drops its loading indicator and notes when the game first drew.
-            EM_ASM({
-                if (Module.fidgetFirstFrame) Module.fidgetFirstFrame();
-            });
+            fidget_web_first_frame();
         }
     }
 };
