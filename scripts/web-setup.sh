@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Gets everything the browser build needs: Debian's emscripten, and SDL2,
+# Gets everything the browser build needs: Debian's emscripten (and Chromium,
+# for the browser test), and SDL2,
 # Bullet and Box2D built from Debian's own source packages as static
 # WebAssembly libraries under build/web-deps/prefix.
 #
@@ -23,7 +24,7 @@ started=$(date +%s)
 
 # ---------------------------------------------------------------- toolchain
 need=()
-for p in emscripten cmake make; do
+for p in emscripten cmake make chromium; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
