@@ -1,8 +1,8 @@
 // The browser build, played in Debian's Chromium (headless, SwiftShader's
 // WebGL2), driven over its debugging port on 127.0.0.1 with node's own
-// WebSocket: the menu draws, the pop-it card opens the board, the house card
-// closes, a bubble pops, the picture is not blank, and a stored preference
-// is still there after a reload.
+// WebSocket: the menu draws, the first tap starts the sound, the pop-it card
+// opens the board, the house card closes, a bubble pops, the picture is not
+// blank, and a stored preference is still there after a reload.
 //   node --experimental-websocket tests/web/browser_test.mjs build/web [screenshot.png]
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
@@ -34,7 +34,7 @@ const profile = mkdtempSync(join(tmpdir(), 'fidget-chromium-'));
 const flags = [
   '--headless=new', '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0',
   `--user-data-dir=${profile}`, `--window-size=${W},${H}`,
-  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required',
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
   '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
   '--disable-quic', '--no-default-browser-check', '--mute-audio', 'about:blank',
 ];
@@ -159,8 +159,15 @@ try {
   console.log(`browser: first menu frame ${Math.round(firstFrame)} ms after the page started loading (${Date.now() - t0} ms here)`);
   await sleep(800);  // the menu's cards settle in
 
+  // Browsers hold a page's sound until the player first touches it.
+  const audioState = `(() => { for (const id in AL.contexts) return AL.contexts[id].audioCtx.state; return 'none'; })()`;
+  const soundBefore = await evaluate(sid, audioState);
+  if (soundBefore === 'none') fail('the game opened no sound device');
+
   // The pop-it card: the first card of the menu.
   await tap(sid, 0.27, 0.22);
+  const soundAfter = await evaluate(sid, audioState);
+  if (soundAfter !== 'running') fail(`the sound is ${soundAfter} after the first tap (it was ${soundBefore})`);
   await waitForEvent(sid, 'the pop-it board', (e) => e.ev === 'scene.loaded' && e.name === 'popit');
   // The house card comes up over the board; its cross closes it after two
   // seconds of game time (software GL draws slowly, so that is longer here).
