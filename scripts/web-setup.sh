@@ -24,7 +24,11 @@ started=$(date +%s)
 
 # ---------------------------------------------------------------- toolchain
 need=()
-for p in emscripten cmake make chromium; do
+# The toolchain, the build tools the web preset uses, the header-only
+# libraries and the font the page preloads, python3 for --serve, and Chromium
+# for the browser test.
+for p in emscripten cmake make ninja-build nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core \
+         python3 chromium; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -70,6 +74,9 @@ EOF
     -o "Dir::Cache=$apt_dir/cache"
     -o "Debug::NoLocking=1"
   )
+  # apt hands downloads to its _apt user, who cannot write under a root-owned
+  # build tree; as root the download simply stays with root.
+  if [ "$(id -u)" -eq 0 ]; then apt_opts+=(-o "APT::Sandbox::User=root"); fi
   if [ ! -f "$apt_dir/.updated" ]; then
     say "reading Debian's source index (private apt state in $apt_dir)"
     apt-get -q "${apt_opts[@]}" update
@@ -146,7 +153,7 @@ done
 hdr=$deps/host-headers
 mkdir -p "$hdr"
 for d in nlohmann glm stb; do
-  [ -e "/usr/include/$d" ] || { echo "web-setup: /usr/include/$d is missing (run scripts/setup.sh)" >&2; exit 1; }
+  [ -e "/usr/include/$d" ] || { echo "web-setup: /usr/include/$d is missing" >&2; exit 1; }
   ln -sfn "/usr/include/$d" "$hdr/$d"
 done
 say "ready in $(elapsed "$started")"
