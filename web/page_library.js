@@ -8,4 +8,9 @@ mergeInto(LibraryManager.library, {
   fidget_web_first_frame: function () {
     if (Module['fidgetFirstFrame']) Module['fidgetFirstFrame']();
   },
+  // The game could not start or stopped on an error: the page says so
+  // instead of loading for ever.
+  fidget_web_stopped: function (why) {
+    if (Module['fidgetStopped']) Module['fidgetStopped'](UTF8ToString(why));
+  },
 });

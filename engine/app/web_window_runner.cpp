@@ -20,8 +20,10 @@
 #include "engine/render/gl_context.hpp"
 #include "engine/render/render_module.hpp"
 
-// In web/page_library.js: the page drops its loading indicator.
+// In web/page_library.js: the page drops its loading indicator, or shows why
+// the game stopped.
 extern "C" void fidget_web_first_frame();
+extern "C" void fidget_web_stopped(const char* why);
 
 namespace fb {
 
@@ -99,15 +101,27 @@ void frameCallback() {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fidgetbox: internal error: %s\n", e.what());
         emscripten_cancel_main_loop();
-        EM_ASM({
-            if (Module.fidgetStopped) Module.fidgetStopped();
-        });
+        fidget_web_stopped("Something went wrong. Reload the page to play again.");
     }
 }
 
 }  // namespace
 
+static int startInPage(const RunOptions& o);
+
 int runWindow(const RunOptions& o) {
+    try {
+        return startInPage(o);
+    } catch (const GlError& e) {
+        fidget_web_stopped("This browser cannot draw fidgetbox: it needs WebGL 2.");
+        throw;
+    } catch (const std::exception& e) {
+        fidget_web_stopped("fidgetbox could not start. Reload the page to try again.");
+        throw;
+    }
+}
+
+static int startInPage(const RunOptions& o) {
     // The mouse is the mouse and touches arrive as touches, as on desktop.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
