@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the release build's tests, every scene
 # file checked, the sanitizer build's tests, the monkey on every scene of the
-# build list under the sanitizers, and a short fuzzing run.
+# build list under the sanitizers, a short fuzzing run, and the browser build's
+# test when scripts/web.sh has built the page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
@@ -18,4 +19,10 @@ scripts/monkey.sh --build build/debug --frames "${MONKEY_FRAMES:-5000}" --jobs "
 
 echo "== fuzzing, briefly"
 SECONDS_PER_TARGET=${SECONDS_PER_TARGET:-10} scripts/fuzz.sh
+# The browser build is made by scripts/web.sh, never here (SDL's configure
+# alone takes minutes); once it exists, it is played once in Chromium.
+if [ -f build/web/index.html ] && [ -f build/web/index.wasm ]; then
+  echo "== the browser build, played in headless Chromium"
+  node --experimental-websocket tests/web/browser_test.mjs build/web
+fi
 echo "test: all passed"

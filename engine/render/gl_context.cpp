@@ -35,7 +35,7 @@ void keepGlDriversLoaded() {
 }  // namespace
 
 GlApi GlContext::defaultApi() {
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
     return GlApi::Gles30;
 #else
     return GlApi::Desktop33;

@@ -28,7 +28,7 @@ enum class GlApi { Desktop33, Gles30 };
 
 class GlContext {
 public:
-    // GLES 3.0 on Android, GL 3.3 core elsewhere.
+    // GLES 3.0 on Android and in the browser (WebGL2), GL 3.3 core elsewhere.
     static GlApi defaultApi();
 
     static std::unique_ptr<GlContext> createOffscreen(GlApi api = defaultApi());
