@@ -19,8 +19,7 @@ done
 scripts/web-setup.sh
 unset EM_CACHE
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-jobs=${JOBS:-3}
-[ "$jobs" -gt 3 ] && jobs=3
+jobs=${JOBS:-$(nproc)}
 
 cmake --preset web >/dev/null
 cmake --build build/web -j"$jobs"

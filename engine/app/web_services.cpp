@@ -22,8 +22,15 @@ public:
         values_ = PrefsStore::openFile(path_, log_)->values();
     }
 
+    bool saveFailed() const override { return failing_; }
+
 protected:
-    void commit() override {
+    // Every set reaches the file and IndexedDB at once: a tab can be closed
+    // at any moment, and sets are few.
+    void changed(const std::string&, const Value*) override { save(); }
+
+private:
+    void save() {
         // Written aside and renamed, so a half-written file never reaches IndexedDB.
         const std::string tmp = path_ + ".tmp";
         bool ok = false;
@@ -47,7 +54,6 @@ protected:
         });
     }
 
-private:
     std::string path_;
     std::function<void(const std::string&)> log_;
     bool failing_ = false;

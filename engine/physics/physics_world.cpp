@@ -766,7 +766,10 @@ void PhysicsWorld::Impl::collectContacts() {
 }
 
 void PhysicsWorld::Impl::sweepMovedTriggers() {
-    for (auto& [c, from] : movedTriggers) {
+    for (auto& moved : movedTriggers) {
+        // Named copies: clang 14 cannot capture structured bindings in the lambdas below.
+        Collider* const c = moved.first;
+        const btTransform from = moved.second;
         Proxy* self = c->link().own.get();
         if (!self || !self->inWorld || !self->trigger || !c->isActiveAndEnabled()) continue;
         const btCollisionShape* shape = self->object->getCollisionShape();

@@ -95,24 +95,26 @@ void cutting2::takeKnifeBack(float duration, int mark) {
 }
 
 Routine cutting2::moveBlade() {
-    if (countPipe != 1) {
-        co_await seconds(1);
+    // One wait first, then the branch: clang 14 cannot split a coroutine that
+    // returns early from a branch it has waited in.
+    const bool secondCut = countPipe != 1;
+    co_await seconds(secondCut ? 1 : 0.5);
+    if (secondCut) {
         sceneLoader().loadScene(sceneLoader().activeSceneName());
-        co_return;
+    } else {
+        // The tray carries the cut pipe aside and the second one drops in its place.
+        tweens().moveLocal(*box, Vec3(-0.14f, 0, 0), 1).ease(Ease::Linear);
+        co_await seconds(1);
+        dropPipe(Vec3(0, 9, 2.7f));
+        co_await seconds(0.3);
+        pipeS->play();
+        kit::pulse(*this, ImpactStyle::Light);
+        co_await seconds(0.8);
+        handKnifeOver();
+        // Nothing starts the hint again before the scene reloads: its tween ends.
+        tweens().kill(*ind);
+        ind->setActive(false);
     }
-    co_await seconds(0.5);
-    // The tray carries the cut pipe aside and the second one drops in its place.
-    tweens().moveLocal(*box, Vec3(-0.14f, 0, 0), 1).ease(Ease::Linear);
-    co_await seconds(1);
-    dropPipe(Vec3(0, 9, 2.7f));
-    co_await seconds(0.3);
-    pipeS->play();
-    kit::pulse(*this, ImpactStyle::Light);
-    co_await seconds(0.8);
-    handKnifeOver();
-    // Nothing starts the hint again before the scene reloads: its tween ends.
-    tweens().kill(*ind);
-    ind->setActive(false);
 }
 
 }  // namespace game
