@@ -68,12 +68,12 @@ BENCHMARK(BM_FillRenderList500)->Unit(benchmark::kMicrosecond);
 
 // One frame of the gallery at 1080 × 1920 through the renderer module,
 // waited for to the end of the GPU's work.
-void BM_GalleryFrame1080x1920(benchmark::State& state) {
+void sceneFrame1080x1920(benchmark::State& state, const char* scene) {
     fb::EngineOptions o;
     o.echoLog = false;
     o.screenshot = "unused.png";  // brings the module and its offscreen context
     fb::Engine engine(o, fb::Services::recording());
-    engine.loader().loadNow("gallery");
+    engine.loader().loadNow(scene);
     for (int i = 0; i < 30; ++i) engine.frame(1 / 60.f);
     auto* module = engine.module<fb::RenderModule>();
     fb::RenderList list;
@@ -86,6 +86,10 @@ void BM_GalleryFrame1080x1920(benchmark::State& state) {
         glFinish();
     }
 }
+void BM_GalleryFrame1080x1920(benchmark::State& state) { sceneFrame1080x1920(state, "gallery"); }
 BENCHMARK(BM_GalleryFrame1080x1920)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The pop-it board: most of the screen is lit soft toy with soft shadows.
+void BM_PopitFrame1080x1920(benchmark::State& state) { sceneFrame1080x1920(state, "popit"); }
+BENCHMARK(BM_PopitFrame1080x1920)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

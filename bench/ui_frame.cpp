@@ -7,6 +7,7 @@
 
 #include "engine/app/engine.hpp"
 #include "engine/io/scene_builder.hpp"
+#include "engine/io/scene_loader.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/ui/ui_module.hpp"
 #include "engine/ui/ui_text.hpp"
@@ -89,5 +90,21 @@ void BM_UIChangingLabel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UIChangingLabel);
+
+// A frame of the mechanics playground as a window pays it, nothing touched:
+// the frame loop and the UI's draw list the renderer asks for.
+void BM_UIFrameMechanicsScene(benchmark::State& state) {
+    EngineOptions o;
+    o.echoLog = false;
+    Engine e(o, Services::recording());
+    e.loader().loadNow("mechanics");
+    UIModule& ui = *UIModule::of(e);
+    for (int i = 0; i < 10; ++i) e.frame(1 / 60.0f);
+    for (auto _ : state) {
+        e.frame(1 / 60.0f);
+        benchmark::DoNotOptimize(ui.drawList().items.size());
+    }
+}
+BENCHMARK(BM_UIFrameMechanicsScene);
 
 }  // namespace

@@ -25,6 +25,10 @@ namespace {
 // huge step.
 constexpr double kLongestFrame = 0.1;
 constexpr double kShortestFrame = 0.001;
+// While the screen stands still nothing is drawn or swapped; the game's clock
+// (routines, the sound device's queue) still ticks at about this pace, asleep
+// in between unless an event wakes it.
+constexpr int kIdleWaitMs = 16;
 
 struct SdlSession {
     SdlSession() {
@@ -98,6 +102,9 @@ int runWindow(const RunOptions& o) {
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                renderer->invalidate();
             switch (sdlInput.translate(e, engine.input())) {
                 case SdlInput::Action::Quit: running = false; break;
                 case SdlInput::Action::Screenshot: screenshot = true; break;
@@ -123,8 +130,11 @@ int runWindow(const RunOptions& o) {
             std::fprintf(stderr, "fidgetbox: saved %s\n", name.c_str());
             screenshot = false;
         }
-        window.swap();
+        if (renderer->drewLastFrame()) window.swap();
+        else SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
     }
+    std::fprintf(stderr, "fidgetbox: %llu frames, %llu drawn\n", static_cast<unsigned long long>(engine.frameCount()),
+                 static_cast<unsigned long long>(renderer->framesDrawn()));
     engine.finish();
     return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Clips by name, as scene files and behaviours ask for them ("chime", "chime_loop").
 //
-// Synthesized clips are made on first request and kept; authored WAV files
+// Synthesized clips are made on first request and kept for the whole process
+// (every library shares them); authored WAV files
 // registered here take precedence over a synthesized clip of the same name, so
 // a recorded sound can replace a synthesized one without touching any scene.
 // Clip pointers stay valid for the life of the library. Not thread-safe: the
@@ -32,7 +33,8 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> files_;
-    std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> synthesized_;
+    // The process-wide synthesized clips this library has handed out (found again without the lock).
+    std::map<std::string, const AudioClip*, std::less<>> synthesized_;
     // Clips replaced by a later registration under the same name: a voice may
     // still be playing them.
     std::vector<std::unique_ptr<AudioClip>> retired_;

@@ -278,32 +278,29 @@ Vec2 screenPointOf(Engine& engine, const std::string& objectPath) {
 }
 
 TracePlayer::TracePlayer(InputTrace trace) : trace_(std::move(trace)) {
-    order_.resize(trace_.events.size());
-    applied_.assign(trace_.events.size(), false);
-    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    // Frame events by frame; time events by time, placed among the frames as
-    // they come up (a stable order keeps the file's order for equal times).
-    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-        auto key = [&](const TraceEvent& e) { return e.frame ? double(*e.frame) : -1.0; };
-        const auto &ea = trace_.events[a], &eb = trace_.events[b];
-        if (ea.frame && eb.frame) return key(ea) < key(eb);
-        if (ea.t && eb.t) return *ea.t < *eb.t;
-        return false;
-    });
+    for (std::size_t i = 0; i < trace_.events.size(); ++i) (trace_.events[i].frame ? byFrame_ : byTime_).push_back(i);
+    std::stable_sort(byFrame_.begin(), byFrame_.end(),
+                     [&](std::size_t a, std::size_t b) { return *trace_.events[a].frame < *trace_.events[b].frame; });
+    std::stable_sort(byTime_.begin(), byTime_.end(),
+                     [&](std::size_t a, std::size_t b) { return *trace_.events[a].t < *trace_.events[b].t; });
 }
 
 void TracePlayer::feed(Engine& engine, std::uint64_t frame, double time) {
-    // Events may mix frames and times; apply every unapplied event that is due.
-    for (std::size_t k = next_; k < order_.size(); ++k) {
-        const std::size_t i = order_[k];
-        if (applied_[i]) continue;
-        const TraceEvent& e = trace_.events[i];
-        const bool due = e.frame ? *e.frame <= frame : (*e.t <= time + 1e-9);
-        if (!due) continue;
-        applied_[i] = true;
-        apply(engine, e);
+    // Events may mix frames and times. The events of both queues that are due now are applied in
+    // the file's order: a "t" event written before a "frame" event of the same frame goes first.
+    auto frameDue = [&] {
+        return nextFrame_ < byFrame_.size() && *trace_.events[byFrame_[nextFrame_]].frame <= frame;
+    };
+    auto timeDue = [&] {
+        return nextTime_ < byTime_.size() && *trace_.events[byTime_[nextTime_]].t <= time + 1e-9;
+    };
+    while (true) {
+        const bool f = frameDue(), t = timeDue();
+        if (!f && !t) break;
+        const bool takeFrame = f && (!t || byFrame_[nextFrame_] < byTime_[nextTime_]);
+        const std::size_t i = takeFrame ? byFrame_[nextFrame_++] : byTime_[nextTime_++];
+        apply(engine, trace_.events[i]);
     }
-    while (next_ < order_.size() && applied_[order_[next_]]) ++next_;
 }
 
 void TracePlayer::apply(Engine& engine, const TraceEvent& e) { applyTraceEvent(engine, e, trace_.file); }

@@ -72,14 +72,16 @@ public:
     // Applies the events due in the frame about to run (frame index and game
     // time of that frame). Throws LoadError for a target that does not exist.
     void feed(Engine& engine, std::uint64_t frame, double time);
-    bool finished() const { return next_ >= order_.size(); }
+    bool finished() const { return nextFrame_ >= byFrame_.size() && nextTime_ >= byTime_.size(); }
 
 private:
     void apply(Engine& engine, const TraceEvent& e);
     InputTrace trace_;
-    std::vector<std::size_t> order_;  // events in the order they become due
-    std::vector<bool> applied_;
-    std::size_t next_ = 0;
+    // Two queues, each sorted by when its events fall due (stable, so equal frames or times keep the
+    // file's order), and a cursor into each: a frame looks only at the events due now, so a long
+    // trace costs its length once, not its length in every frame.
+    std::vector<std::size_t> byFrame_, byTime_;
+    std::size_t nextFrame_ = 0, nextTime_ = 0;
 };
 
 // The JSON form of an event, as parseInputTrace reads it (tools that make traces write it).

@@ -58,6 +58,13 @@ struct GlRenderer::Impl {
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     GLuint resolveFbo = 0, resolveTexture = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
+    // What the shadow map holds: a fingerprint of the light and every caster
+    // drawn into it. The meshes are held so that no other mesh can take one's
+    // address while the map still shows it.
+    bool shadowValid = false;
+    std::uint64_t shadowSignature = 0;
+    std::vector<std::shared_ptr<const void>> shadowMeshes;
+    bool shadowMapCurrent();
     GLuint emptyVao = 0;
     GLuint billboardVao = 0, billboardBuffer = 0;
     GLuint quadVao = 0, quadBuffer = 0, quadIndexBuffer = 0;
@@ -281,7 +288,40 @@ void GlRenderer::Impl::renderShadowMap() {
             ++stats.drawCalls;
         }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    stats.shadowCasters = plan.casterCount;
+    ++stats.shadowMapRenders;
+}
+
+bool GlRenderer::Impl::shadowMapCurrent() {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    auto add = [&](const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+    };
+    auto addMatrix = [&](const Mat4& m) {
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) add(&m[c][r], sizeof(float));
+    };
+    addMatrix(plan.shadow.lightViewProjection);
+    std::vector<std::shared_ptr<const void>> meshes;
+    for (const auto* draws : {&plan.opaque, &plan.transparent})
+        for (const PlannedDraw& d : *draws) {
+            if (!d.castsShadow) continue;
+            const void* geometry = d.geometry;
+            add(&geometry, sizeof geometry);
+            addMatrix(d.model);
+            if (d.item->instance) {
+                const std::uint64_t revision = d.item->instance->revision();
+                add(&revision, sizeof revision);
+                meshes.push_back(d.item->instance);
+            } else {
+                meshes.push_back(d.item->mesh);
+            }
+        }
+    const bool current = shadowValid && h == shadowSignature;
+    shadowValid = true;
+    shadowSignature = h;
+    shadowMeshes = std::move(meshes);
+    return current;
 }
 
 void GlRenderer::Impl::drawBackdrop(const Backdrop& b) {
@@ -479,7 +519,8 @@ void GlRenderer::render(const RenderList& list) {
 
     r.uploadInstances();
     const ShadowFrame& shadow = r.plan.shadow;
-    if (shadow.active) r.renderShadowMap();
+    if (shadow.active && !r.shadowMapCurrent()) r.renderShadowMap();
+    r.stats.shadowCasters = shadow.active ? r.plan.casterCount : 0;
 
     glBindFramebuffer(GL_FRAMEBUFFER, r.msaaFbo);
     glViewport(0, 0, r.width, r.height);

@@ -28,6 +28,7 @@ struct RenderStats {
     std::uint64_t meshUploads = 0;
     std::uint64_t instanceUploads = 0;
     std::uint64_t textureUploads = 0;
+    std::uint64_t shadowMapRenders = 0;  // the map is drawn again only when a caster or the light moved
 };
 
 struct RendererOptions {

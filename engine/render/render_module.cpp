@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/app/engine.hpp"
+#include "engine/render/frame_signature.hpp"
 #include "engine/render/gl_context.hpp"
 #include "engine/io/output_file.hpp"
 #include "engine/render/gl_renderer.hpp"
@@ -64,6 +65,7 @@ void RenderModule::attachWindow(GlContext& context, int drawableWidth, int drawa
 void RenderModule::resize(int drawableWidth, int drawableHeight) {
     if (!renderer_ || drawableWidth <= 0 || drawableHeight <= 0) return;
     renderer_->resize(drawableWidth, drawableHeight);
+    valid_ = false;
     drawableWidth_ = drawableWidth;
     drawableHeight_ = drawableHeight;
 }
@@ -87,9 +89,19 @@ void RenderModule::draw() {
 
 void RenderModule::render() {
     // Headless frames are not drawn: only the last one is, in finish().
+    drewLastFrame_ = false;
     if (!engine_.options().window || !renderer_) return;
-    draw();
+    collect(next_);
+    const std::uint64_t signature = frameSignature(next_);
+    if (valid_ && signature == signature_) return;  // the screen shows this already
+    std::swap(list_, next_);
+    signature_ = signature;
+    renderer_->render(list_);
+    drawn_ = true;
     renderer_->present(drawableWidth_, drawableHeight_);
+    valid_ = true;
+    drewLastFrame_ = true;
+    ++framesDrawn_;
 }
 
 void RenderModule::finish() {

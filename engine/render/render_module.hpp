@@ -14,7 +14,10 @@
 //
 // Window: the window runner hands over the context of its window
 // (attachWindow) and tells the drawable size; every frame's render() then
-// draws the scene and copies it to the window. The runner swaps buffers.
+// draws the scene and copies it to the window, but only when what the frame
+// shows differs from the frame drawn last (or the window needs it again: see
+// invalidate()). The runner swaps buffers only after a frame was drawn, and
+// otherwise waits for events.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +46,13 @@ public:
     void render() override;
     void finish() override;
 
+    // Window runs: whether the last render() drew (false: the screen already showed it).
+    bool drewLastFrame() const { return drewLastFrame_; }
+    // Frames drawn into the window so far.
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+    // The window's contents were lost (exposed, resized): the next frame is drawn whatever it shows.
+    void invalidate() { valid_ = false; }
+
     // Fills `list` with what the next frame shows, the UI on top (no GL involved).
     void collect(RenderList& list);
     // The last list drawn.
@@ -62,7 +72,12 @@ private:
     std::unique_ptr<GlContext> ownContext_;
     GlContext* context_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_;
-    RenderList list_;
+    RenderList list_;  // the last list drawn (it keeps what it shows alive, so no address in it is reused)
+    RenderList next_;
+    std::uint64_t signature_ = 0;  // of list_
+    bool valid_ = false;           // the window shows list_
+    bool drewLastFrame_ = false;
+    std::uint64_t framesDrawn_ = 0;
     UIScreenQuads uiQuads_;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     bool drawn_ = false;

@@ -66,18 +66,15 @@ uniform float uShadowStrength;
 uniform float uShadowRadius;  // blur radius in shadow map coordinates
 uniform float uNormalOffset;  // world units
 
-// Two spirals of taps over the unit disc: eight spread widely, to tell early
-// whether a pixel lies in the blur's reach of an edge at all, and 24 more to
-// smooth the ones that do.
-const vec2 kDisc[32] = vec2[32](
+// Taps over the unit disc: four spread widely, to tell early whether a pixel
+// lies in the blur's reach of an edge at all, and eight more (a spiral,
+// filling in between) to smooth the ones that do. Each tap is itself a
+// filtered comparison of four texels (the map's linear filter), so twelve
+// read as smoothly as far more plain ones.
+const vec2 kDisc[12] = vec2[12](
+    vec2(0.70711, 0.70711), vec2(-0.70711, 0.70711), vec2(-0.70711, -0.70711), vec2(0.70711, -0.70711),
     vec2(0.25000, 0.00000), vec2(-0.31929, 0.29250), vec2(0.04887, -0.55688), vec2(0.40244, 0.52492),
-    vec2(-0.73854, -0.13064), vec2(0.69960, -0.44503), vec2(-0.23400, 0.87048), vec2(-0.44627, -0.85927),
-    vec2(0.03861, 0.13908), vec2(-0.21203, -0.13245), vec2(0.31734, -0.05882), vec2(-0.22986, 0.30495),
-    vec2(-0.04139, -0.43103), vec2(0.35562, 0.32047), vec2(-0.52040, 0.00426), vec2(0.40910, -0.38097),
-    vec2(-0.04718, 0.59325), vec2(-0.38687, -0.49615), vec2(0.65225, 0.10988), vec2(-0.58100, 0.37630),
-    vec2(0.18164, -0.69845), vec2(0.35112, 0.66274), vec2(-0.73227, -0.26065), vec2(0.74030, -0.31270),
-    vec2(-0.34528, 0.75385), vec2(-0.26222, -0.81265), vec2(0.76321, 0.43399), vec2(-0.87875, 0.20074),
-    vec2(0.52534, -0.76039), vec2(0.12931, 0.93761), vec2(-0.74545, -0.61790), vec2(0.98832, -0.04897));
+    vec2(-0.73854, -0.13064), vec2(0.69960, -0.44503), vec2(-0.23400, 0.87048), vec2(-0.44627, -0.85927));
 
 // 1 in full light, 0 in full shadow.
 float keyLightVisibility(vec3 n, float ndotl) {
@@ -94,12 +91,12 @@ float keyLightVisibility(vec3 n, float ndotl) {
     float ca = cos(angle), sa = sin(angle);
     mat2 turn = mat2(ca, sa, -sa, ca);
     float sum = 0.0;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 4; ++i)
         sum += texture(uShadowMap, vec3(c.xy + turn * kDisc[i] * uShadowRadius, c.z));
-    if (sum == 0.0 || sum == 8.0) return sum / 8.0;
-    for (int i = 8; i < 32; ++i)
+    if (sum == 0.0 || sum == 4.0) return sum / 4.0;
+    for (int i = 4; i < 12; ++i)
         sum += texture(uShadowMap, vec3(c.xy + turn * kDisc[i] * uShadowRadius, c.z));
-    return sum / 32.0;
+    return sum / 12.0;
 }
 
 // Past 0.8 the brightest channel eases towards 1 instead of clipping, so a

@@ -79,11 +79,11 @@ void UIText::onLoaded() {
 
 Vec2 UIText::preferredSize() const { return Font::standard().measure(text_, fontSize, 0, lineSpacing); }
 
-float UIText::fittedFontSize() const {
+float UIText::fittedFontSize() const { return shaped().fitted; }
+
+float UIText::fitSize(Vec2 box) const {
     if (!bestFit) return fontSize;
     const Font& font = Font::standard();
-    const UIRect& r = rect();
-    const Vec2 box = r.rectSize();
     float size = fontSize;
     const float floor = std::min(minFontSize, fontSize);
     // Shrinks by 5 % steps: a label is short, and the steps keep letters few in the atlas.
@@ -95,14 +95,33 @@ float UIText::fittedFontSize() const {
     return size;
 }
 
+const UIText::Shaped& UIText::shaped() const {
+    const Vec2 box = rect().rectSize();
+    Shaped& s = shaped_;
+    if (s.valid && s.text == text_ && s.fontSize == fontSize && s.minFontSize == minFontSize &&
+        s.lineSpacing == lineSpacing && s.wrap == wrap && s.bestFit == bestFit && s.box == box)
+        return s;
+    s.valid = true;
+    s.text = text_;
+    s.fontSize = fontSize;
+    s.minFontSize = minFontSize;
+    s.lineSpacing = lineSpacing;
+    s.wrap = wrap;
+    s.bestFit = bestFit;
+    s.box = box;
+    s.fitted = fitSize(box);
+    s.lines = Font::standard().lines(decodeUtf8(text_), s.fitted, wrap ? box.x : 0);
+    return s;
+}
+
 void UIText::draw(UIDrawContext& ctx) const {
     if (text_.empty()) return;
     const Font& font = Font::standard();
     const UIRect& r = rect();
     const Vec2 lo = r.localMin(), hi = r.localMax();
-    const float size = fittedFontSize();
-    const std::u32string text = decodeUtf8(text_);
-    const auto lines = font.lines(text, size, wrap ? hi.x - lo.x : 0);
+    const Shaped& shaping = shaped();
+    const float size = shaping.fitted;
+    const auto& lines = shaping.lines;
     const float lineHeight = font.lineHeight(size) * lineSpacing;
     const float block = lineHeight * float(lines.size());
     // The first baseline, from the top of the block.

@@ -10,8 +10,10 @@
 // the size, down to minFontSize, until the text fits the rect. Labels let the
 // pointer through unless raycastTarget is set. State dump key "text".
 #include <string>
+#include <vector>
 
 #include "engine/fields/class_info.hpp"
+#include "engine/ui/font.hpp"
 #include "engine/ui/ui_graphic.hpp"
 
 namespace fb {
@@ -48,7 +50,23 @@ protected:
     void onLoaded() override;
 
 private:
+    // The text as it was last laid out: decoded, fitted and broken into lines. It is redone only
+    // when the text, a size or spacing field, or the rect's size differs from the last time, so a
+    // label that stands still costs one comparison a frame, not a shaping.
+    struct Shaped {
+        bool valid = false;
+        std::string text;
+        float fontSize = 0, minFontSize = 0, lineSpacing = 0;
+        bool wrap = false, bestFit = false;
+        Vec2 box{0};
+        float fitted = 0;
+        std::vector<Font::Line> lines;
+    };
+    const Shaped& shaped() const;
+    float fitSize(Vec2 box) const;
+
     std::string text_;
+    mutable Shaped shaped_;
 };
 
 }  // namespace fb

@@ -33,6 +33,27 @@ TEST(ClipLibrary, MakesAClipOnceAndKeepsIt) {
     EXPECT_EQ(lib.findClip(std::string_view("click2").substr(0, 5)), click);
 }
 
+TEST(ClipLibrary, EveryLibraryOfTheProcessSharesOneSynthesizedCopy) {
+    const AudioClip* first = nullptr;
+    {
+        ClipLibrary gone;  // an engine that has closed: what it made stays for the next
+        first = gone.findClip("bell");
+        ASSERT_NE(first, nullptr);
+    }
+    ClipLibrary next;
+    EXPECT_EQ(next.findClip("bell"), first);
+    EXPECT_EQ(first->name, "bell");
+    EXPECT_FALSE(first->samples.empty());
+}
+
+TEST_F(ClipLibraryFiles, AnAuthoredFileStaysInItsOwnLibrary) {
+    const AudioClip* shared = ClipLibrary().findClip("click");
+    writeTone("click.wav", 0.25f);
+    ASSERT_EQ(lib.addSearchDir(dir.path()), 1);
+    EXPECT_NE(lib.findClip("click"), shared);
+    EXPECT_EQ(ClipLibrary().findClip("click"), shared);
+}
+
 TEST(ClipLibrary, UnknownNamesAreNull) {
     ClipLibrary lib;
     EXPECT_EQ(lib.findClip("no_such_clip"), nullptr);

@@ -210,6 +210,32 @@ TEST_P(Rendering, KeyLightCastsASoftShadowOnTheFloor) {
     EXPECT_GT(pixel(draw(list), kSize / 2, kSize / 2).r, shadowed.r + 40);
 }
 
+TEST_P(Rendering, TheShadowMapIsDrawnAgainOnlyWhenACasterOrTheLightMoves) {
+    RenderList list = ballOverFloor(kSize);
+    const Image first = draw(list);
+    const std::uint64_t start = renderer_->stats().shadowMapRenders;
+    draw(list);
+    list.items[0].material.baseColor = {0.9f, 0.9f, 0.8f, 1};  // the floor casts nothing
+    draw(list);
+    EXPECT_EQ(renderer_->stats().shadowMapRenders, start) << "nothing that casts changed";
+    list.items[0].material.baseColor = {1, 1, 1, 1};
+
+    list.items[1].model = glm::translate(Mat4(1), Vec3(-1, 1, 0));
+    const Image moved = draw(list);
+    EXPECT_EQ(renderer_->stats().shadowMapRenders, start + 1);
+    EXPECT_GT(pixel(moved, kSize / 2, kSize / 2).r, pixel(first, kSize / 2, kSize / 2).r + 40)
+        << "the old shadow is still on the floor";
+    list.items[1].model = glm::translate(Mat4(1), Vec3(1, 1, 0));
+    const Image back = draw(list);
+    EXPECT_EQ(renderer_->stats().shadowMapRenders, start + 2);
+    EXPECT_EQ(back.pixels, first.pixels);
+
+    list.light.direction = {-1.0f, -1.2f, 0.1f};
+    draw(list);
+    EXPECT_EQ(renderer_->stats().shadowMapRenders, start + 3) << "the light turned";
+    EXPECT_EQ(renderer_->stats().shadowCasters, 1);
+}
+
 TEST_P(Rendering, ShadowCatcherShowsOnlyTheShadow) {
     RenderList list = ballOverFloor(kSize);
     list.items[0].material.shadowCatcher = true;

@@ -9,7 +9,10 @@
 
 #include "engine/app/engine.hpp"
 #include "engine/io/scene_loader.hpp"
+#include "engine/render/gl_context.hpp"
 #include "engine/render/gl_renderer.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/tween/tween.hpp"
 #include "tests/support/temp_dir.hpp"
 
 #define STB_IMAGE_STATIC
@@ -135,6 +138,57 @@ TEST(RenderModule, HeadlessFramesAreNotDrawnOnlyTheLastOne) {
     const Picture p = readPng(o.screenshot);
     EXPECT_EQ(p.width, 90);
     EXPECT_EQ(p.height, 160);
+}
+
+// A window is drawn only when what it shows changes: a still scene costs one
+// frame, then nothing until something moves or the window loses its picture.
+TEST(RenderModule, AWindowIsDrawnOnlyWhenWhatItShowsChanges) {
+    TempDir dir;
+    dir.write("build.json", R"({"scenes": ["tiny"]})");
+    dir.write("tiny.json", kRedBoxScene);
+    EngineOptions o;
+    o.width = 90;
+    o.height = 160;
+    o.echoLog = false;
+    o.window = true;
+    o.scenesDir = dir.path();
+    auto context = GlContext::createOffscreen();
+    Engine engine(o, Services::recording());
+    auto* module = engine.module<RenderModule>();
+    ASSERT_NE(module, nullptr);
+    module->attachWindow(*context, 90, 160);
+    engine.loader().loadNow("tiny");
+    auto framesDrawing = [&](int n) {
+        const std::uint64_t before = module->framesDrawn();
+        for (int i = 0; i < n; ++i) engine.frame(1 / 60.f);
+        return module->framesDrawn() - before;
+    };
+    EXPECT_EQ(framesDrawing(10), 1u) << "the first frame only";
+    EXPECT_FALSE(module->drewLastFrame());
+
+    Object& box = *engine.scene()->findPath("Box");
+    box.transform().setPosition({0.2f, 0, 0});
+    EXPECT_EQ(framesDrawing(5), 1u) << "the frame the box moved in";
+    engine.tweens().moveLocal(box, {-0.2f, 0, 0}, 0.5f);
+    int moved = 0;
+    for (int i = 0; i < 20; ++i) {
+        const Vec3 before = box.transform().position();
+        engine.frame(1 / 60.f);
+        const bool moves = box.transform().position() != before;
+        moved += moves;
+        EXPECT_EQ(module->drewLastFrame(), moves) << "frame " << i << " of the move";
+    }
+    EXPECT_GE(moved, 18);
+    framesDrawing(30);
+    EXPECT_EQ(framesDrawing(10), 0u) << "still again once the move has ended";
+
+    module->invalidate();
+    EXPECT_EQ(framesDrawing(3), 1u) << "the window lost its picture";
+    module->resize(120, 200);
+    EXPECT_EQ(framesDrawing(3), 1u) << "a new size";
+    module->writeScreenshot(dir.file("shot.png"));
+    EXPECT_EQ(readPng(dir.file("shot.png")).width, 120);
+    engine.finish();
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Text labels: measurement for layout, wrapping inside the rect, UTF-8.
 #include "engine/ui/ui_text.hpp"
 
+#include <functional>
+
 #include "engine/ui/font.hpp"
 #include "engine/ui/ui_draw_list.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "engine/ui/utf8.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
@@ -90,6 +93,65 @@ TEST_F(UITest, BestFitShrinksALongLabelIntoItsRect) {
     const float size = label.fittedFontSize();
     EXPECT_LT(size, 72);
     EXPECT_LE(Font::standard().measure(label.text(), size).x, 600 + 1e-3f);
+}
+
+// A label keeps its shaping between frames: each change to what shapes it must show in the next
+// draw exactly as it would in a label that had those values from the start.
+TEST_F(UITest, ALabelShapedOnceFollowsEveryChangeToItsTextSizesAndRect) {
+    struct Case {
+        const char* what;
+        std::function<void(fb::UIText&, fb::UIRect&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"text", [](fb::UIText& t, fb::UIRect&) { t.setText("pop squeeze"); }},
+        {"font size", [](fb::UIText& t, fb::UIRect&) { t.fontSize = 40; }},
+        {"narrower rect wraps", [](fb::UIText&, fb::UIRect& r) { r.size = {200, 400}; }},
+        {"wrap off",
+         [](fb::UIText& t, fb::UIRect& r) {
+             r.size = {200, 400};
+             t.wrap = false;
+         }},
+        {"line spacing",
+         [](fb::UIText& t, fb::UIRect& r) {
+             r.size = {200, 400};
+             t.lineSpacing = 2;
+         }},
+        {"best fit",
+         [](fb::UIText& t, fb::UIRect&) {
+             t.setText("a label far too long for its box");
+             t.bestFit = true;
+         }},
+        {"smaller floor",
+         [](fb::UIText& t, fb::UIRect& r) {
+             t.bestFit = true;
+             t.minFontSize = 30;
+             r.size = {90, 40};
+         }},
+    };
+    auto glyphs = [&] {
+        std::vector<fb::Vec4> rects;
+        for (const auto& item : ui().drawList().items)
+            rects.emplace_back(item.rect.x, item.rect.y, item.rect.w, item.rect.h);
+        return rects;
+    };
+    auto label = [&] {
+        return std::pair(object("Canvas/Count").get<fb::UIText>(), object("Canvas/Count").get<fb::UIRect>());
+    };
+    for (const Case& c : cases) {
+        load(kLabel);
+        auto [text, rect] = label();
+        text->setText("pop squeeze slice");
+        const auto before = glyphs();
+        c.change(*text, *rect);
+        const auto changed = glyphs();
+
+        load(kLabel);
+        auto [freshText, freshRect] = label();
+        freshText->setText("pop squeeze slice");
+        c.change(*freshText, *freshRect);
+        EXPECT_EQ(changed, glyphs()) << c.what;
+        EXPECT_NE(changed, before) << c.what;
+    }
 }
 
 TEST_F(UITest, TheStateDumpShowsALabelsText) {
