@@ -207,10 +207,6 @@ struct RayCandidates {
             consider(*p, *p->collider, *o.getCollisionShape(), o.getWorldTransform());
             return;
         }
-        if (!p->compound) {  // a body that is its one collider's shape
-            if (!p->children.empty()) consider(*p, *p->children[0], *o.getCollisionShape(), o.getWorldTransform());
-            return;
-        }
         const btCompoundShape& compound = *p->compound;
         for (int i = 0; i < compound.getNumChildShapes(); ++i)
             consider(*p, *p->children[static_cast<std::size_t>(i)], *compound.getChildShape(i),
@@ -585,19 +581,10 @@ void PhysicsWorld::Impl::rebuild(RigidBody& b) {
     const Quat toBodyRotation = glm::inverse(rotation);
     const Mat4 toBody = glm::inverse(t.localToWorld());
 
-    // A body of one collider on its own object, not offset, collides as that shape itself: no
-    // compound around it (Bullet's compound-against-compound path costs far more than shape
-    // against shape, and most bodies are one box or one sphere). Its frame is the shape's own.
-    const bool direct = p.children.size() == 1 && &p.children[0]->object() == &b.object() &&
-                        p.children[0]->center() == Vec3(0);
-    if (!direct) p.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(p.children.size()));
+    p.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(p.children.size()));
     std::vector<btScalar> masses;
     p.raycastable = false;
     for (Collider* c : p.children) {
-        if (direct) {
-            p.raycastable = c->raycastTarget();
-            break;
-        }
         ColliderLink& cl = c->link();
         const Transform& ct = c->transform();
         const Quat cr = ct.rotation();
@@ -619,9 +606,7 @@ void PhysicsWorld::Impl::rebuild(RigidBody& b) {
     float mass = 0;
     if (p.dynamic) {
         mass = b.mass();
-        if (direct) {
-            p.children[0]->link().shape->calculateLocalInertia(mass, inertia);
-        } else if (!masses.empty()) {
+        if (!masses.empty()) {
             float total = 0;
             for (float v : masses) total += v;
             for (auto& v : masses) v = total > 0 ? mass * v / total : mass / static_cast<float>(masses.size());
@@ -638,8 +623,7 @@ void PhysicsWorld::Impl::rebuild(RigidBody& b) {
     l.principal = principal;
 
     const Collider* first = p.children.empty() ? nullptr : p.children[0];
-    btCollisionShape* shape = direct ? p.children[0]->link().shape.get() : p.compound.get();
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, p.compound.get(), inertia);
     info.m_friction = first ? first->friction() : 0.6f;
     info.m_restitution = first ? first->bounciness() : 0;
     info.m_linearDamping = bulletDamping(b.drag());
