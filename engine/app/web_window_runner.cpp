@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 
@@ -56,6 +57,12 @@ struct WebSession {
     std::unique_ptr<Engine> engine;
     RenderModule* renderer = nullptr;
     bool eventFile = false;
+    // The events of the frame just run, added to the page's log file.
+    void appendEvents() {
+        std::ofstream out("/tmp/events.jsonl", std::ios::app);
+        for (const auto& e : engine->events().entries()) out << e.dump() << '\n';
+        engine->events().clear();
+    }
     bool firstFrame = true;
     double last = 0;
 
@@ -85,7 +92,7 @@ struct WebSession {
         const double dt = std::clamp(now - last, kShortestFrame, kLongestFrame);
         last = now;
         engine->frame(float(dt));
-        if (eventFile) engine->events().flush();
+        if (eventFile) appendEvents();
         if (firstFrame) {
             firstFrame = false;
             fidget_web_first_frame();
@@ -164,7 +171,10 @@ static int startInPage(const RunOptions& o) {
     if (!s->renderer) throw std::logic_error("a window run without the renderer module");
     s->renderer->attachWindow(*s->context, dw, dh);
     if (eventLogWanted()) {
-        s->engine->events().openFile("/tmp/events.jsonl");
+        // Kept in memory and appended to the file after every frame: the page
+        // never ends its run, so a log that takes its place at the end (as
+        // the desktop's outputs do) would never appear.
+        s->engine->events().setKeepInMemory(true);
         s->eventFile = true;
     }
     s->engine->loader().loadNow(o.scene.empty() ? s->engine->loader().buildList().at(0) : o.scene);

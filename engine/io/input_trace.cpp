@@ -345,7 +345,7 @@ void applyTraceEvent(Engine& engine, const TraceEvent& e, const std::string& fil
                 SceneLoader& loader = engine.loader();
                 if (!loader.isValidName(e.object) || SceneLoader::isReservedName(e.object) ||
                     !std::filesystem::exists(loader.scenePath(e.object)))
-                    throw std::string("no scene named \"" + e.object + "\"");
+                    throw LoadError::unplaced("", "no scene named \"" + e.object + "\"");
                 loader.loadScene(e.object);
                 break;
             }
