@@ -6,7 +6,7 @@
 # A headless run of the scene at 1024×1024 (playing TRACE, by default
 # assets/sprites/menu/traces/SCENE.json when there is one, so the toy shows in
 # use), cropped to the toy clear of the home bar (default 820x820+102+173) and
-# scaled to 512×512 into assets/sprites/menu/SCENE.png. Then add the catalogue
+# scaled to 384×384 (256 colours) into assets/sprites/menu/SCENE.png. Then add the catalogue
 # line: {"scene": "SCENE", "title": …, "picture": "menu/SCENE", "group": …}.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,5 +47,7 @@ args=(--headless --scene "$scene" --frames "$frames" --size 1024x1024 --screensh
 [ -n "$trace" ] && args+=(--input "$trace")
 "$exe" "${args[@]}" >/dev/null
 out="assets/sprites/menu/$scene.png"
-convert "$work/full.png" -crop "$crop" +repage -resize 512x512 -strip "$out"
+# 384 pixels in 256 colours: as sharp as a card shows it, and a quarter of the
+# download of a full-colour 512 (forty of them travel with the browser build).
+convert "$work/full.png" -crop "$crop" +repage -resize 384x384 -colors 256 -strip "PNG8:$out"
 echo "menu-picture: $out (from scene $scene${trace:+, trace $trace}, crop $crop)"
