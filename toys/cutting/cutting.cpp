@@ -2,6 +2,7 @@
 
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "engine/render/material_field.hpp"
 #include "engine/tween/tween.hpp"
 #include "toys/kit/load_checks.hpp"
 
@@ -34,7 +35,8 @@ void cutting::onLoaded() {
     }
     kit::require(objBg->transform().childCount() >= pieces.size(), "objBg",
                  "the wall needs at least as many children as a block has pieces");
-    resolveMaterials(matColor, object(), "matColor");
+    kit::requireNonEmpty(matColor, "matColor");
+    resolveMaterialFields(*this, matColor, "matColor");
 }
 
 void cutting::start() {
@@ -55,9 +57,9 @@ void cutting::update() {
     auto& colour = matColor[std::size_t(countMat)];
     const std::size_t n = clone->transform().childCount();
     for (std::size_t i = 0; i < n; ++i) {
-        if (auto* r = clone->transform().child(i).object().get<MeshRenderer>()) applyMaterial(*r, colour, object());
+        if (auto* r = clone->transform().child(i).object().get<MeshRenderer>()) r->setMaterial(colour);
         if (i < objBg->transform().childCount())
-            if (auto* r = objBg->transform().child(i).object().get<MeshRenderer>()) applyMaterial(*r, colour, object());
+            if (auto* r = objBg->transform().child(i).object().get<MeshRenderer>()) r->setMaterial(colour);
     }
 }
 

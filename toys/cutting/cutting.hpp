@@ -2,8 +2,10 @@
 // The block cutter's block: the cutter knocks its 34 pieces out one by one;
 // when the last is out the old block goes, a new one slides in, and the block
 // and the wall behind it take the next colour of the cycle.
+#include <vector>
+
 #include "engine/behaviour/behaviour.hpp"
-#include "toys/cutting/MaterialList.hpp"
+#include "engine/render/material_field.hpp"
 
 namespace game {
 
@@ -15,7 +17,7 @@ public:
     fb::Ref<fb::Object> obj;      // a block of 34 pieces tagged "cut" (kept hidden in the scene)
     fb::Ref<fb::Object> destObj;  // the block in play
     fb::Ref<fb::Object> objBg;    // the wall: its child i takes the colour with the block's child i
-    MaterialList matColor;        // the colour cycle
+    std::vector<fb::MaterialField> matColor;  // the colour cycle
 
     static int countObj;  // pieces cut out of the block in play (the cutter counts them)
     static int countMat;  // the colour in use

@@ -1,6 +1,8 @@
 #include "toys/cutting/sandCutting.hpp"
 
+#include "engine/render/material_field.hpp"
 #include "engine/services/prefs.hpp"
+#include "toys/kit/load_checks.hpp"
 
 namespace game {
 
@@ -13,7 +15,10 @@ FB_DESCRIBE(sandCutting) {
     d.field("myMat", &sandCutting::myMat);
 }
 
-void sandCutting::onLoaded() { resolveMaterials(myMat, object(), "myMat"); }
+void sandCutting::onLoaded() {
+    kit::requireNonEmpty(myMat, "myMat");
+    resolveMaterialFields(*this, myMat, "myMat");
+}
 
 void sandCutting::start() {
     playIt = 1;
@@ -23,7 +28,7 @@ void sandCutting::start() {
     int m = prefs().getInt("matVal");
     if (m < 0 || m >= count) m = 0;
     for (const auto& child : transform().children())
-        if (auto* renderer = child->get<MeshRenderer>()) applyMaterial(*renderer, myMat[m], object());
+        if (auto* renderer = child->get<MeshRenderer>()) renderer->setMaterial(myMat[m]);
     prefs().setInt("matVal", m < count - 1 ? m + 1 : 0);
 }
 

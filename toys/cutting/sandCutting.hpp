@@ -2,8 +2,10 @@
 // The block of kinetic sand: every visit it wears the next sand of its list
 // (the place in the list is kept in the prefs as "matVal"), and it owns the
 // flag that paces the knife's slices.
+#include <vector>
+
 #include "engine/behaviour/behaviour.hpp"
-#include "toys/cutting/MaterialList.hpp"
+#include "engine/render/material_field.hpp"
 
 namespace game {
 
@@ -14,7 +16,7 @@ public:
     // pause after the knife's hop back has run out.
     static int playIt;
 
-    MaterialList myMat;  // the sands, in the order successive visits wear them
+    std::vector<fb::MaterialField> myMat;  // the sands, in the order successive visits wear them
 
     void start() override;
 
