@@ -3,33 +3,25 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/app/command_line.hpp"
 #include "engine/core/error.hpp"
+#include "tests/support/run_command.hpp"
 #include "tests/support/temp_dir.hpp"
 
+using fb::test::Outcome;
+using fb::test::runCommand;
 using fb::test::TempDir;
 
 namespace {
 
-struct Outcome {
-    int code;
-    std::string out;  // stdout and stderr together
-};
-
 // Runs the real executable, as a QA script would.
 Outcome run(const std::string& args, const std::string& scenesDir = "") {
     std::string cmd = scenesDir.empty() ? "" : "FIDGET_SCENES='" + scenesDir + "' ";
-    cmd += std::string("'") + FIDGET_EXE + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    cmd += std::string("'") + FIDGET_EXE + "' " + args;
+    return runCommand(cmd);
 }
 
 std::string slurp(const std::string& path) {

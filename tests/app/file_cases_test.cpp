@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,27 +19,19 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/input_file.hpp"
+#include "tests/support/run_command.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using fb::test::Outcome;
 using fb::test::readFile;
+using fb::test::runCommand;
 using fb::test::TempDir;
 
-struct Outcome {
-    int code;
-    std::string out;  // stdout and stderr together
-};
-
 Outcome run(const std::string& args, const std::string& prefix = "") {
-    const std::string cmd = prefix + "'" + FIDGET_EXE + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return runCommand(prefix + "'" + FIDGET_EXE + "' " + args);
 }
 
 std::string q(const std::string& path) { return "'" + path + "'"; }

@@ -1,7 +1,6 @@
 #include "engine/render/render_module.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "engine/render/gl_renderer.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/tween/tween.hpp"
+#include "tests/support/run_command.hpp"
 #include "tests/support/temp_dir.hpp"
 
 #define STB_IMAGE_STATIC
@@ -26,21 +26,12 @@
 namespace fb {
 namespace {
 
+using test::Outcome;
+using test::runCommand;
 using test::TempDir;
 
-struct Outcome {
-    int code;
-    std::string out;  // stdout and stderr together
-};
-
 Outcome run(const std::string& args, const std::string& env = "") {
-    const std::string cmd = env + " '" + FIDGET_EXE + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return runCommand(env + " '" + FIDGET_EXE + "' " + args);
 }
 
 struct Picture {

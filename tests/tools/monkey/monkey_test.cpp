@@ -2,8 +2,6 @@
 // catch, and writes traces the headless run plays back frame for frame.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,10 +13,13 @@
 #include "engine/input/input.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/tween/tween.hpp"
+#include "tests/support/run_command.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tools/monkey/monkey.hpp"
 
+using fb::test::Outcome;
 using fb::test::readFile;
+using fb::test::runCommand;
 using fb::test::TempDir;
 
 namespace game {
@@ -267,25 +268,16 @@ TEST(Monkey, TheExecutableSaysWhatFailedAndExitsThree) {
     const std::string scenes =
         sceneDir(dir, "fixture", R"({"name": "Toy", "behaviours": [{"type": "monkeyBreaker"}]})");
     // The fixture's behaviour lives in the tests, so the executable meets a scene it cannot load.
-    std::string cmd = "FIDGET_SCENES='" + scenes + "' '" + FIDGET_MONKEY_EXE + "' --scene fixture --frames 10 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    int status = pclose(p);
-    EXPECT_EQ(WEXITSTATUS(status), 2) << out;
-    EXPECT_NE(out.find("monkeyBreaker"), std::string::npos) << out;
+    Outcome r = runCommand("FIDGET_SCENES='" + scenes + "' '" + FIDGET_MONKEY_EXE + "' --scene fixture --frames 10");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("monkeyBreaker"), std::string::npos) << r.out;
 
     // The demo's pulse keeps two tweens going at times where its first still frames had one:
     // with no margin at all, that is a fault.
-    cmd = std::string("'") + FIDGET_MONKEY_EXE + "' --scene demo --frames 600 --tween-margin 0 --report '" +
-          dir.file("r.json") + "' 2>&1";
-    p = popen(cmd.c_str(), "r");
-    out.clear();
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    status = pclose(p);
-    EXPECT_EQ(WEXITSTATUS(status), 3) << out;
-    EXPECT_NE(out.find("fidget_monkey: demo: scene demo: 2 live tweens at frame"), std::string::npos) << out;
+    r = runCommand(std::string("'") + FIDGET_MONKEY_EXE + "' --scene demo --frames 600 --tween-margin 0 --report '" +
+                   dir.file("r.json") + "'");
+    EXPECT_EQ(r.code, 3) << r.out;
+    EXPECT_NE(r.out.find("fidget_monkey: demo: scene demo: 2 live tweens at frame"), std::string::npos) << r.out;
     const auto report = nlohmann::json::parse(readFile(dir.file("r.json")));
     EXPECT_EQ(report["frames"], 600);
     EXPECT_EQ(report["passed"], false);
