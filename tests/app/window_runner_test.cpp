@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/run_command.hpp"
 #include "tests/support/temp_dir.hpp"
 
 #define STB_IMAGE_STATIC
@@ -22,19 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code;
-    std::string out;
-};
+using fb::test::Outcome;
 
-Outcome shell(const std::string& cmd) {
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+Outcome shell(const std::string& cmd) { return fb::test::runCommand(cmd); }
 
 TEST(WindowRunner, OpensDrawsSavesAScreenshotAndQuitsOnEscape) {
     // The tools come with the project's setup script.
