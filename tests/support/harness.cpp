@@ -156,6 +156,18 @@ RecordingLinks& Harness::links() { return dynamic_cast<RecordingLinks&>(*engine_
 
 nlohmann::json Harness::dump() { return dumpState(*engine_); }
 
+std::size_t Harness::objectCount() {
+    std::size_t n = 0;
+    scene().forEach([&](Object&) { ++n; });
+    return n;
+}
+
+std::size_t Harness::liveObjectCount() {
+    std::size_t n = 0;
+    scene().forEach([&](Object& o) { n += !o.destroyPending(); });
+    return n;
+}
+
 nlohmann::json Harness::fieldJson(const std::string& path, const std::string& type, const std::string& field) {
     for (auto& c : object(path).components()) {
         const ClassInfo& info = c->classInfo();

@@ -91,6 +91,10 @@ public:
     HouseAdverts& houseAdverts();
     RecordingLinks& links();
     nlohmann::json dump();
+    // Every object of the scene, and those of them not destroyed this frame
+    // (bounded-play checks).
+    std::size_t objectCount();
+    std::size_t liveObjectCount();
 
 private:
     void act(TraceEvent e);

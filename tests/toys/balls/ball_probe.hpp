@@ -26,12 +26,6 @@ inline std::size_t liveChildren(Harness& h, const std::string& path) {
     return n;
 }
 
-inline std::size_t objectCount(Harness& h) {
-    std::size_t n = 0;
-    h.scene().forEach([&](Object&) { ++n; });
-    return n;
-}
-
 inline std::size_t countLogLines(Harness& h, const std::string& text) {
     std::size_t n = 0;
     for (auto& l : h.logLines())

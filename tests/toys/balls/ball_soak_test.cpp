@@ -22,7 +22,7 @@ class BallSoak : public ::testing::TestWithParam<Soak> {};
 TEST_P(BallSoak, RandomFingersKeepTheObjectCountBounded) {
     auto h = Harness::scene(GetParam().scene);
     h->frames(1);
-    const std::size_t atStart = objectCount(*h);
+    const std::size_t atStart = h->objectCount();
     Random rng(7);
     bool down[3] = {false, false, false};
     constexpr int kFrames = 4800;
@@ -47,7 +47,7 @@ TEST_P(BallSoak, RandomFingersKeepTheObjectCountBounded) {
             else h->release(hold);
         }
         h->frames(1);
-        const std::size_t n = objectCount(*h);
+        const std::size_t n = h->objectCount();
         (f < kFrames / 2 ? firstHalf : secondHalf) = std::max(f < kFrames / 2 ? firstHalf : secondHalf, n);
     }
     if (GetParam().hold) EXPECT_GT(h->count("clone"), 300u) << "the hold control fired";

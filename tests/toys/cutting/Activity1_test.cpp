@@ -92,10 +92,10 @@ TEST(BladePressScene, ARackOfAnotherSizeIsRefusedAtLoad) {
 TEST(BladePressScene, RandomFingersKeepTheSceneBounded) {
     auto h = Harness::scene("bladepress");
     h->frames(1);
-    const std::size_t atStart = liveObjects(*h);
+    const std::size_t atStart = h->liveObjectCount();
     for (int round = 0; round < 6; ++round) {
         randomFingers(*h, 500, 21 + round);
-        EXPECT_LE(liveObjects(*h), atStart + 2);
+        EXPECT_LE(h->liveObjectCount(), atStart + 2);
     }
 }
 

@@ -96,17 +96,17 @@ TEST(RotaryCutterScene, APipeOfAnotherSizeIsRefusedAtLoad) {
 TEST(RotaryCutterScene, TenMinutesOfPressingKeepTheSceneBounded) {
     auto h = Harness::scene("rotarycutter");
     h->frames(1);
-    const std::size_t atStart = liveObjects(*h);
+    const std::size_t atStart = h->liveObjectCount();
     std::size_t most = 0;
     for (int second = 0; second < 600; ++second) {
         h->click("Controls/Go");
         h->frames(60);
-        most = std::max(most, liveObjects(*h));
+        most = std::max(most, h->liveObjectCount());
     }
     EXPECT_GT(h->count("clone"), 100u);
     EXPECT_LE(most, atStart + 37);
     randomFingers(*h, 2000, 3);
-    EXPECT_LE(liveObjects(*h), atStart + 37);
+    EXPECT_LE(h->liveObjectCount(), atStart + 37);
 }
 
 }  // namespace

@@ -138,10 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PipeSlicer, RandomFingersForAWhileKeepTheSceneBounded) {
     auto h = Harness::scene("pipeslice");
     h->frames(1);
-    const std::size_t atStart = liveObjects(*h);
+    const std::size_t atStart = h->liveObjectCount();
     for (int round = 0; round < 6; ++round) {
         randomFingers(*h, 500, 11 + round);
-        EXPECT_LE(liveObjects(*h), atStart + 20);
+        EXPECT_LE(h->liveObjectCount(), atStart + 20);
     }
 }
 

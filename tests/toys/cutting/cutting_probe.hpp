@@ -4,7 +4,6 @@
 // dump, screen points of world points, the pieces of a scene by tag, the live
 // objects of a scene, and a seeded random player for the bounded-play checks.
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,16 +45,6 @@ inline Vec2 screenOf(Harness& h, const Vec3& world) {
     return {s.x, s.y};
 }
 
-inline std::size_t liveObjects(const Scene& scene) {
-    std::size_t n = 0;
-    std::function<void(const Object&)> walk = [&](const Object& o) {
-        ++n;
-        for (const auto& c : o.transform().children()) walk(*c);
-    };
-    for (const auto& r : scene.roots()) walk(*r);
-    return n;
-}
-
 // Loading the scene text fails with a fault that mentions `needle`.
 inline void expectRefused(const nlohmann::json& scene, const std::string& needle) {
     try {
@@ -69,12 +58,6 @@ inline void expectRefused(const nlohmann::json& scene, const std::string& needle
 inline std::size_t taggedCount(Harness& h, const std::string& tag) {
     std::size_t n = 0;
     h.scene().forEach([&](Object& o) { n += o.compareTag(tag) && !o.destroyPending(); });
-    return n;
-}
-
-inline std::size_t liveObjects(Harness& h) {
-    std::size_t n = 0;
-    h.scene().forEach([&](Object& o) { n += !o.destroyPending(); });
     return n;
 }
 

@@ -19,7 +19,7 @@ TEST_P(CuttingSoak, RandomFingersLeaveTheObjectCountBounded) {
     o.height = 1280;
     auto h = Harness::scene(GetParam(), o);
     h->frames(2);
-    const std::size_t start = liveObjects(h->scene());
+    const std::size_t start = h->objectCount();
     std::size_t most = start;
     Random random(7);
     bool down = false;
@@ -38,7 +38,7 @@ TEST_P(CuttingSoak, RandomFingersLeaveTheObjectCountBounded) {
         if (roll > 0.97f) h->fingerDown(1, point());
         if (roll < 0.02f) h->fingerUp(1);
         h->frames(1);
-        most = std::max(most, liveObjects(h->scene()));
+        most = std::max(most, h->objectCount());
     }
     // A new vegetable, seed set or block at a time, never a heap.
     EXPECT_LT(most, start * 2 + 60) << "started with " << start;

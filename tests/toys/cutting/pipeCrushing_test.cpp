@@ -114,7 +114,7 @@ TEST_F(PipeCrusher, EmptiedCrushedPipesAreClearedOneTapLater) {
 TEST(Crusher, TenMinutesOfTappingKeepTheSceneBounded) {
     auto h = Harness::scene("crusher");
     h->frames(1);
-    const std::size_t atStart = liveObjects(*h);
+    const std::size_t atStart = h->liveObjectCount();
     std::size_t most = 0;
     for (int second = 0; second < 600; ++second) {
         if (second % 2 == 0) {
@@ -129,7 +129,7 @@ TEST(Crusher, TenMinutesOfTappingKeepTheSceneBounded) {
             }
         }
         h->frames(60);
-        most = std::max(most, liveObjects(*h));
+        most = std::max(most, h->liveObjectCount());
     }
     EXPECT_GT(std::stoi(h->component<UIText>("Counter/Card/Count").text()), 100);
     // A few pipes on the chute and the pieces of a few crushed ones.
@@ -139,9 +139,9 @@ TEST(Crusher, TenMinutesOfTappingKeepTheSceneBounded) {
 TEST(Crusher, RandomFingersKeepTheSceneBounded) {
     auto h = Harness::scene("crusher");
     h->frames(1);
-    const std::size_t atStart = liveObjects(*h);
+    const std::size_t atStart = h->liveObjectCount();
     randomFingers(*h, 3000, 5);
-    EXPECT_LE(liveObjects(*h), atStart + 80);
+    EXPECT_LE(h->liveObjectCount(), atStart + 80);
 }
 
 }  // namespace

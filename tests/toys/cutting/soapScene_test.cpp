@@ -134,7 +134,7 @@ TEST(SoapScene, ABarOfAnotherSizeIsRefusedAtLoad) {
 TEST(SoapScene, AnHourOfSlicingKeepsTheSceneBounded) {
     auto h = Harness::scene("soap");
     h->frames(1);
-    const std::size_t atStart = liveObjects(*h);
+    const std::size_t atStart = h->liveObjectCount();
     std::size_t most = 0;
     // Ten minutes of quick swipes, a bar every three seconds or so.
     for (int round = 0; round < 200; ++round) {
@@ -147,21 +147,21 @@ TEST(SoapScene, AnHourOfSlicingKeepsTheSceneBounded) {
         }
         h->fingerUp(0);
         h->frames(170);
-        most = std::max(most, liveObjects(*h));
+        most = std::max(most, h->liveObjectCount());
     }
     EXPECT_GT(h->events("clone").size(), 150u);
     // At most a bar in the tub and a new one beside the scene's own objects.
     EXPECT_LE(most, atStart + 2 * 81);
-    EXPECT_LE(liveObjects(*h), atStart + 81);
+    EXPECT_LE(h->liveObjectCount(), atStart + 81);
 }
 
 TEST(SoapScene, RandomFingersLeaveTheObjectCountBounded) {
     auto h = Harness::scene("soap");
     h->frames(1);
-    const std::size_t atStart = liveObjects(*h);
+    const std::size_t atStart = h->liveObjectCount();
     randomFingers(*h, 3000, 7);
     h->frames(300);
-    EXPECT_LE(liveObjects(*h), atStart + 2 * 81);
+    EXPECT_LE(h->liveObjectCount(), atStart + 2 * 81);
 }
 
 }  // namespace

@@ -10,19 +10,13 @@ using namespace fb::test;
 
 namespace {
 
-std::size_t liveObjects(Harness& h) {
-    std::size_t n = 0;
-    h.scene().forEach([&](Object&) { ++n; });
-    return n;
-}
-
 }  // namespace
 
 TEST(GadgetSoak, RandomFingersForTenMinutesKeepEverySceneBounded) {
     for (const char* name : {"globe", "scale", "oven", "plants", "lock", "nut", "roller", "panda", "hammer"}) {
         auto h = Harness::scene(name, {.seed = 7});
         h->frames(2);
-        const std::size_t fresh = liveObjects(*h);
+        const std::size_t fresh = h->objectCount();
         Random rng(99);
         bool down[5] = {};
         for (int f = 0; f < 36000; ++f) {
@@ -42,7 +36,7 @@ TEST(GadgetSoak, RandomFingersForTenMinutesKeepEverySceneBounded) {
             h->frames(1);
             if (f % 6000 == 5999) {
                 ASSERT_EQ(h->scene().name(), name);
-                EXPECT_LE(liveObjects(*h), fresh + 60) << name << " at frame " << f;
+                EXPECT_LE(h->objectCount(), fresh + 60) << name << " at frame " << f;
                 EXPECT_LE(h->engine().tweens().activeCount(), 200u) << name << " at frame " << f;
             }
         }

@@ -27,11 +27,6 @@ protected:
         for (const auto& r : h->scene().roots()) n += r->name().rfind("OvenDoor", 0) == 0;
         return n;
     }
-    std::size_t objects() {
-        std::size_t n = 0;
-        h->scene().forEach([&](Object&) { ++n; });
-        return n;
-    }
     // Holds a finger in the top corner, clear of the door's grime.
     void holdAside() { h->fingerDown(0, Vec2(40, 1500)); }
     // Waits for the current door to be ready, then finishes it.
@@ -86,10 +81,10 @@ TEST_F(Oven, TheFinishedDoorGoesAboutTwoSecondsLaterAndTheNextReadsNought) {
 
 TEST_F(Oven, TwentyCyclesLeaveNoPile) {
     h->frames(150);
-    const std::size_t start = objects();
+    const std::size_t start = h->objectCount();
     for (int i = 0; i < 20; ++i) finishOne();
     h->frames(200);
-    EXPECT_LE(objects(), start + 40) << "at most one door and one sparkle in flight";
+    EXPECT_LE(h->objectCount(), start + 40) << "at most one door and one sparkle in flight";
     EXPECT_EQ(doors(), 1u);
 }
 

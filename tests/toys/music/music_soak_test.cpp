@@ -14,18 +14,12 @@ using namespace fb::test;
 
 namespace {
 
-std::size_t liveObjects(Harness& h) {
-    std::size_t n = 0;
-    h.scene().forEach([&](Object&) { ++n; });
-    return n;
-}
-
 class MusicSoak : public testing::TestWithParam<const char*> {};
 
 TEST_P(MusicSoak, ThreeThousandFramesOfRandomFingersLeaveNothingPilingUp) {
     auto h = Harness::scene(GetParam(), {.seed = 7});
     h->frames(1);
-    const std::size_t start = liveObjects(*h);
+    const std::size_t start = h->objectCount();
     std::mt19937 rng(1234);
     std::uniform_real_distribution<float> x(0, 1080), y(0, 1920);
     bool down[3] = {false, false, false};
@@ -47,7 +41,7 @@ TEST_P(MusicSoak, ThreeThousandFramesOfRandomFingersLeaveNothingPilingUp) {
             h->click("Switcher/Row/Pick" + std::to_string(rng() % 3));
         h->frames(1);
         ASSERT_EQ(h->scene().name(), GetParam()) << "the toy stays in its activity (frame " << frame << ")";
-        most = std::max(most, liveObjects(*h));
+        most = std::max(most, h->objectCount());
         mostTweens = std::max(mostTweens, h->engine().tweens().activeCount());
     }
     EXPECT_LE(most, start) << "nothing is spawned that stays";

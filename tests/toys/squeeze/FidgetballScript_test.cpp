@@ -96,14 +96,14 @@ TEST_F(FidgetBall, NoPulseWithVibrationOff) {
 }
 
 TEST_F(FidgetBall, BurstsEndThemselves) {
-    const std::size_t before = objectCount(*h);
+    const std::size_t before = h->objectCount();
     for (int i = 10; i < 16; ++i) {
         tap("Ball/Band0/Slot" + std::to_string(i) + "/Dome");
         h->frames(2);
     }
-    EXPECT_EQ(objectCount(*h), before + 6);
+    EXPECT_EQ(h->objectCount(), before + 6);
     h->frames(140);  // 2.1 s and a little
-    EXPECT_EQ(objectCount(*h), before);
+    EXPECT_EQ(h->objectCount(), before);
 }
 
 TEST_F(FidgetBall, ThePieceSqueezesThroughTheFirstGateAndDropsAtTheSecond) {

@@ -16,11 +16,6 @@ inline bool armed(Harness& h, const std::string& path) { return h.component<Coll
 inline bool flag(Harness& h, const std::string& path, const std::string& f) {
     return h.component<Animator>(path).getBool(f);
 }
-inline std::size_t objectCount(Harness& h) {
-    std::size_t n = 0;
-    h.scene().forEach([&](Object&) { ++n; });
-    return n;
-}
 inline std::size_t countOf(Harness& h, const std::string& kind, const std::string& key, const std::string& value) {
     std::size_t n = 0;
     for (auto& e : h.events(kind))

@@ -18,7 +18,7 @@ class SqueezeSoak : public ::testing::TestWithParam<const char*> {};
 TEST_P(SqueezeSoak, RandomFingersKeepTheSceneBounded) {
     auto h = Harness::scene(GetParam(), {.seed = 42});
     h->frames(1);
-    const std::size_t start = objectCount(*h);
+    const std::size_t start = h->objectCount();
     std::mt19937 g(1234);
     std::uniform_real_distribution<float> x(0, 1080), y(0, 1700);
     std::uniform_int_distribution<int> act(0, 9);
@@ -41,13 +41,13 @@ TEST_P(SqueezeSoak, RandomFingersKeepTheSceneBounded) {
             default: break;
         }
         h->frames(1);
-        most = std::max(most, objectCount(*h));
+        most = std::max(most, h->objectCount());
     }
     for (int id = 0; id < 3; ++id)
         if (down[id]) h->fingerUp(id);
     h->frames(200);
     EXPECT_LE(most, start + 200) << "spawned objects pile up";
-    EXPECT_LE(objectCount(*h), start + 2) << "everything spawned has gone again";
+    EXPECT_LE(h->objectCount(), start + 2) << "everything spawned has gone again";
     EXPECT_LE(h->engine().tweens().activeCount(), 8u);
     h->scene().forEach([](Object& o) {
         if (auto* s = o.get<game::MeshDeformerNew>())
