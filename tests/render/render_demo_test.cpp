@@ -3,6 +3,8 @@
 // checks below.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/gl_context.hpp"
@@ -79,7 +81,8 @@ TEST(RenderDemo, ThreePastelToysOnAGradient) {
 
     renderer.render(list);
     const Image img = renderer.readPixels();
-    ASSERT_NO_THROW(renderer.writePng("render_demo.png"));
+    // Beside the build's assets, whatever directory the tests run from.
+    ASSERT_NO_THROW(renderer.writePng((std::filesystem::path(FIDGET_ASSET_DIR).parent_path() / "render_demo.png").string()));
 
     // Each toy shows its own hue where it stands; the backdrop stays calm in
     // the top corner, and the sphere's shadow darkens the floor behind it.
