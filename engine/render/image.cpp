@@ -25,6 +25,10 @@ Image Image::fromCoverage(int w, int h, const std::uint8_t* coverage) {
 std::vector<std::uint8_t> encodePng(const Image& image) {
     if (image.empty() || image.pixels.size() != std::size_t(image.width) * image.height * 4)
         throw std::runtime_error("cannot make a PNG: the image is empty");
+    // On the game's frames, rows stored as they are (no predictor) come out smaller than with the writer's
+    // own per-row choice of predictor, and two to three times sooner: its trial of all five per row was
+    // most of a screenshot run's encoding time.
+    [[maybe_unused]] static const bool rawRows = (stbi_write_force_png_filter = 0, true);
     std::vector<std::uint8_t> png;
     auto append = [](void* context, void* data, int size) {
         auto* out = static_cast<std::vector<std::uint8_t>*>(context);
