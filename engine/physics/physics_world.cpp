@@ -29,9 +29,9 @@ const Vec3 kDefaultGravity{0, -9.81f, 0};
 // thresholds before the group sleeps. A heap of pieces keeps a box or two
 // teetering on an edge now and then (a turn of half a radian a second for a
 // step), and each teeter restarts that box's wait: with Bullet's two seconds a
-// heap of forty boxes took 6 to 23 s to sleep depending on how it fell, with
-// one second 4 to 13 s. A body still moving never waits at all, so nothing in
-// motion sleeps sooner.
+// heap of forty boxes dropped forty slightly different ways took 5 to 22 s to
+// sleep, with one second 3 to 12 s. A body above either threshold never waits,
+// so only what has all but stopped sleeps sooner.
 constexpr float kRestBeforeSleep = 1.0f;
 
 // A scene file may set "gravity": [x, y, z].
