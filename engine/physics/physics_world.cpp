@@ -25,6 +25,15 @@ namespace {
 
 const Vec3 kDefaultGravity{0, -9.81f, 0};
 
+// How long a body, and everything touching it, must stay below the sleep
+// thresholds before the group sleeps. A heap of pieces keeps a box or two
+// teetering on an edge now and then (a turn of half a radian a second for a
+// step), and each teeter restarts that box's wait: with Bullet's two seconds a
+// heap of forty boxes dropped forty slightly different ways took 5 to 22 s to
+// sleep, with one second 3 to 12 s. A body above either threshold never waits,
+// so only what has all but stopped sleeps sooner.
+constexpr float kRestBeforeSleep = 1.0f;
+
 // A scene file may set "gravity": [x, y, z].
 const bool kGravitySetting = [] {
     registerSceneSetting("gravity", [](const nlohmann::json& j, ReadContext& ctx) {
@@ -207,6 +216,10 @@ struct RayCandidates {
             consider(*p, *p->collider, *o.getCollisionShape(), o.getWorldTransform());
             return;
         }
+        if (!p->compound) {  // a body that is its one collider's shape
+            if (!p->children.empty()) consider(*p, *p->children[0], *o.getCollisionShape(), o.getWorldTransform());
+            return;
+        }
         const btCompoundShape& compound = *p->compound;
         for (int i = 0; i < compound.getNumChildShapes(); ++i)
             consider(*p, *p->children[static_cast<std::size_t>(i)], *compound.getChildShape(i),
@@ -317,6 +330,7 @@ struct PhysicsWorld::Impl {
 };
 
 PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
+    gDeactivationTime = kRestBeforeSleep;
     gCalculateCombinedFrictionCallback = &averageFriction;
     gCalculateCombinedRestitutionCallback = &averageRestitution;
     world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -581,10 +595,21 @@ void PhysicsWorld::Impl::rebuild(RigidBody& b) {
     const Quat toBodyRotation = glm::inverse(rotation);
     const Mat4 toBody = glm::inverse(t.localToWorld());
 
-    p.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(p.children.size()));
+    // A body of one collider on its own object, not offset, collides as that
+    // shape itself: Bullet's compound paths cost far more than shape against
+    // shape, and most loose pieces are one box, ball or hull. Its frame is the
+    // shape's own, so it turns about the shape's centre as a one-child compound
+    // would. An offset collider or several make a compound.
+    const bool direct = p.children.size() == 1 && &p.children[0]->object() == &b.object() &&
+                        p.children[0]->center() == Vec3(0);
+    if (!direct) p.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(p.children.size()));
     std::vector<btScalar> masses;
     p.raycastable = false;
     for (Collider* c : p.children) {
+        if (direct) {
+            p.raycastable = c->raycastTarget();
+            break;
+        }
         ColliderLink& cl = c->link();
         const Transform& ct = c->transform();
         const Quat cr = ct.rotation();
@@ -606,7 +631,9 @@ void PhysicsWorld::Impl::rebuild(RigidBody& b) {
     float mass = 0;
     if (p.dynamic) {
         mass = b.mass();
-        if (!masses.empty()) {
+        if (direct) {
+            p.children[0]->link().shape->calculateLocalInertia(mass, inertia);
+        } else if (!masses.empty()) {
             float total = 0;
             for (float v : masses) total += v;
             for (auto& v : masses) v = total > 0 ? mass * v / total : mass / static_cast<float>(masses.size());
@@ -623,15 +650,16 @@ void PhysicsWorld::Impl::rebuild(RigidBody& b) {
     l.principal = principal;
 
     const Collider* first = p.children.empty() ? nullptr : p.children[0];
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, p.compound.get(), inertia);
+    btCollisionShape* shape = direct ? p.children[0]->link().shape.get() : p.compound.get();
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     info.m_friction = first ? first->friction() : 0.6f;
     info.m_restitution = first ? first->bounciness() : 0;
     info.m_linearDamping = bulletDamping(b.drag());
     info.m_angularDamping = bulletDamping(b.angularDrag());
     // Bullet's default thresholds would freeze a slowly rolling ball; much lower
     // ones keep a settled pile of pieces jittering awake for ever (each sleeps
-    // only once all it touches has stayed below both for two seconds). A ball
-    // still rolls at these: its turn rate v / r stays above the angular one.
+    // only once all it touches has stayed below both for kRestBeforeSleep). A
+    // ball still rolls at these: its turn rate v / r stays above the angular one.
     info.m_linearSleepingThreshold = 0.3f;
     info.m_angularSleepingThreshold = 0.4f;
     p.object = std::make_unique<btRigidBody>(info);

@@ -83,6 +83,30 @@ TEST_F(CollisionTest, CompoundChildReportsToItsObjectAndTheBodysOnce) {
     EXPECT_NEAR(body->transform().position().y, 0.75f, 0.02f);
 }
 
+// A body of one box collides as the box itself; offset on its object it becomes a compound again.
+// Either way it lands with its bottom on the floor, reports the contact and is hit by rays.
+TEST_F(CollisionTest, AOneColliderBodyRestsOnTheFloorWithOrWithoutAnOffset) {
+    for (const Vec3 centre : {Vec3(0), Vec3(0, 0.2f, 0)}) {
+        log.clear();
+        Object* b = nullptr;
+        start([&](Scene& s) {
+            record(box(s, "Floor", {0, -0.5f, 0}, Role::Static, {10, 1, 10}));
+            b = &box(s, "Crate", {0, 2, 0}, Role::Dynamic, Vec3(0.6f));
+            b->get<Collider>()->setCenter(centre);
+            b->get<RigidBody>()->setUseGravity(true);
+        });
+        seconds(3);
+        EXPECT_NEAR(b->transform().position().y, 0.3f - centre.y, 0.02f) << centre.y;
+        EXPECT_EQ(count("Floor", Hook::Collision, "Crate"), 1u) << centre.y;
+        EXPECT_TRUE(b->get<RigidBody>()->isSleeping()) << centre.y;
+        const auto hit = world().raycast({{0.1f, 5, 0.1f}, {0, -1, 0}});
+        ASSERT_TRUE(hit) << centre.y;
+        EXPECT_EQ(hit->collider, b->get<Collider>());
+        EXPECT_EQ(hit->hitObject, b);
+        EXPECT_NEAR(hit->point.y, 0.6f, 0.02f) << centre.y;
+    }
+}
+
 struct FloorCase {
     const char* name;
     std::function<void(Object& floor)> change;
