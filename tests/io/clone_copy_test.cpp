@@ -173,7 +173,8 @@ Prefab piecePrefab() { return Prefab{"Piece", "test.json", "/templates/Piece", n
 TEST(CloneCopy, ATemplateCloneEqualsTheInstanceBuiltFromItsDescription) {
     auto h = Harness::json(sceneWithPiece());
     const Prefab prefab = piecePrefab();
-    const nlohmann::json built = relative(h->object("Piece"));
+    const Object& instance = h->object("Piece");
+    const nlohmann::json built = relative(instance);
     Behaviour& spawner = *h->object("Spawner").get<cloneProbe>();
     // The first clone builds the template for the scene; the rest copy that.
     for (int i = 0; i < 3; ++i) {
@@ -185,8 +186,8 @@ TEST(CloneCopy, ATemplateCloneEqualsTheInstanceBuiltFromItsDescription) {
         EXPECT_EQ(probe->box.get(), copy->transform().child(0).object().get<BoxCollider>()) << i;
         EXPECT_EQ(probe->many[2].get(), copy) << i;
         EXPECT_EQ(probe->loadedHooks, 1) << i;
-        EXPECT_EQ(copy->transform().position(), h->object("Piece").transform().position());
-        EXPECT_EQ(copy->transform().rotation(), h->object("Piece").transform().rotation());
+        EXPECT_EQ(copy->transform().position(), instance.transform().position());
+        EXPECT_EQ(copy->transform().rotation(), instance.transform().rotation());
     }
     EXPECT_EQ(h->count("clone"), 3u);
 }
