@@ -228,7 +228,9 @@ void checkValue(const std::string& generator, const MeshParamInfo& p, const json
     case MeshParamType::Vec3: {
         const std::size_t n = p.type == MeshParamType::Vec2 ? 2 : 3;
         // Written out only for a fault: every mesh of every clone passes through here.
-        auto shape = [&] { return "a number " + rangeText(p) + " or an array of " + std::to_string(n) + " such numbers"; };
+        auto shape = [&] {
+            return "a number " + rangeText(p) + " or an array of " + std::to_string(n) + " such numbers";
+        };
         if (v.is_number()) {
             if (!inRange(p, v.get<double>())) fault(generator, p.name, "must be " + shape() + ", not " + typeName(v));
             return;

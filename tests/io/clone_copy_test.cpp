@@ -32,7 +32,9 @@ struct ClonePointer {
 };
 template <>
 struct FieldTraits<ClonePointer> {
-    static void read(ClonePointer& v, const nlohmann::json& j, ReadContext& ctx) { FieldTraits<Ref<Object>>::read(v.at, j, ctx); }
+    static void read(ClonePointer& v, const nlohmann::json& j, ReadContext& ctx) {
+        FieldTraits<Ref<Object>>::read(v.at, j, ctx);
+    }
     static nlohmann::json write(const ClonePointer& v, const WriteContext& ctx) {
         return FieldTraits<Ref<Object>>::write(v.at, ctx);
     }
@@ -100,7 +102,9 @@ public:
     ClonePointer pointer;
     CloneLabel label;
 };
-FB_DESCRIBE(clonePointerProbe) { d.field("pointer", &clonePointerProbe::pointer).field("label", &clonePointerProbe::label); }
+FB_DESCRIBE(clonePointerProbe) {
+    d.field("pointer", &clonePointerProbe::pointer).field("label", &clonePointerProbe::label);
+}
 
 // A piece: a body with a collider and a mesh, an inactive part, and a brain
 // that refers inside the piece (an object, a component, a list).
@@ -234,12 +238,15 @@ TEST(CloneCopy, ATemplateWhoseFieldHasNoCopyStillClones) {
         const char* what;
         const char* behaviours;
     };
-    for (const Case& c : {Case{"label only", R"([{"type": "clonePointerProbe", "label": "blue"}])"},
-                          Case{"pointer", R"([{"type": "clonePointerProbe", "label": "blue", "pointer": "@Pod/Seed"}])"}}) {
+    const Case cases[] = {
+        {"label only", R"([{"type": "clonePointerProbe", "label": "blue"}])"},
+        {"pointer", R"([{"type": "clonePointerProbe", "label": "blue", "pointer": "@Pod/Seed"}])"},
+    };
+    for (const Case& c : cases) {
         auto h = Harness::json(R"({"objects": [{"name": "Spawner", "behaviours": [{"type": "cloneProbe"}]}]})");
-        const Prefab prefab{"Pod", "pod.json", "/templates/Pod",
-                            nlohmann::json::parse(std::string(R"({"children": [{"name": "Seed"}, {"name": "Shell", "behaviours": )") +
-                                                  c.behaviours + "}]}")};
+        const std::string pod =
+            std::string(R"({"children": [{"name": "Seed"}, {"name": "Shell", "behaviours": )") + c.behaviours + "}]}";
+        const Prefab prefab{"Pod", "pod.json", "/templates/Pod", nlohmann::json::parse(pod)};
         Behaviour& spawner = *h->object("Spawner").get<cloneProbe>();
         Object* first = spawner.instantiate(prefab);
         Object* second = spawner.instantiate(prefab);
@@ -250,7 +257,8 @@ TEST(CloneCopy, ATemplateWhoseFieldHasNoCopyStillClones) {
             ASSERT_NE(probe, nullptr) << c.what;
             EXPECT_EQ(probe->label.text, "blue") << c.what;
             if (std::string(c.what) == "pointer") {
-                EXPECT_EQ(probe->pointer.at.get(), &copy->transform().child(0).object()) << "each copy names its own seed";
+                EXPECT_EQ(probe->pointer.at.get(), &copy->transform().child(0).object())
+                    << "each copy names its own seed";
             }
         }
         EXPECT_EQ(relative(*first), relative(*second)) << c.what;
@@ -260,7 +268,8 @@ TEST(CloneCopy, ATemplateWhoseFieldHasNoCopyStillClones) {
 TEST(CloneCopy, ALiveCloneCarriesAFieldWithoutACopyThroughJson) {
     auto h = Harness::json(R"({"objects": [{"name": "Spawner", "behaviours": [{"type": "cloneProbe"}]},
         {"name": "Pod", "children": [{"name": "Seed"},
-           {"name": "Shell", "behaviours": [{"type": "clonePointerProbe", "label": "blue", "pointer": "@Pod/Seed"}]}]}]})");
+           {"name": "Shell", "behaviours": [
+              {"type": "clonePointerProbe", "label": "blue", "pointer": "@Pod/Seed"}]}]}]})");
     h->frames(1);
     Object* copy = h->object("Spawner").get<cloneProbe>()->instantiate(h->object("Pod"));
     auto* probe = copy->transform().child(1).object().get<clonePointerProbe>();
