@@ -29,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/macros.hpp"
+#include "engine/fields/field_copy.hpp"
 #include "engine/fields/field_traits.hpp"
 #include "engine/scene/component.hpp"
 
@@ -53,6 +54,12 @@ struct FieldInfo {
     bool loadable = true;  // false: run-time state, shown in the dump only
     std::function<void(Component&, const json&, ReadContext&)> read;
     std::function<json(const Component&, const WriteContext&)> write;
+    // Carries the value over to a clone (field_copy.hpp); empty, or false
+    // from the call, when the clone must write it out and read it back instead.
+    std::function<bool(Component&, const Component&, CopyContext&)> copy;
+    // Sets the value to another component's as it stands (a clone of a template
+    // built once, for a field that held no reference when it was read).
+    std::function<void(Component&, const Component&)> assign;
 };
 
 struct MethodInfo {
@@ -192,6 +199,14 @@ private:
         f.write = [member](const Component& c, const WriteContext& ctx) {
             return FieldTraits<T>::write(static_cast<const C&>(c).*member, ctx);
         };
+        if constexpr (DirectlyCopyable<T>)
+            f.copy = [member](Component& to, const Component& from, CopyContext& ctx) {
+                return FieldCopy<T>::copy(static_cast<C&>(to).*member, static_cast<const C&>(from).*member, ctx);
+            };
+        if constexpr (std::is_copy_assignable_v<T>)
+            f.assign = [member](Component& to, const Component& from) {
+                static_cast<C&>(to).*member = static_cast<const C&>(from).*member;
+            };
         info_.fields.push_back(std::move(f));
     }
     Describer& addMethod(const char* name, ArgKind kind, bool routine, std::function<void(C&, const Arg&)> fn) {

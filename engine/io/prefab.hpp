@@ -2,6 +2,10 @@
 // A template: an object description (with children) that can be cloned into
 // the running scene any number of times. Templates live in scenes/templates/
 // (one per file, loaded by name) or in a scene file's "templates" section.
+//
+// A running scene builds each template it clones once and copies the built
+// objects after that, so a template's description must not change once it has
+// been cloned (make a new Prefab instead).
 #include <memory>
 #include <string>
 
@@ -11,11 +15,29 @@
 
 namespace fb {
 
+// Tells one template apart from any other, also from one made later at the
+// same address; a copy of a Prefab is a template of its own.
+class PrefabIdentity {
+public:
+    PrefabIdentity() : token_(std::make_shared<char>()) {}
+    PrefabIdentity(const PrefabIdentity&) : PrefabIdentity() {}
+    PrefabIdentity& operator=(const PrefabIdentity&) {
+        token_ = std::make_shared<char>();
+        return *this;
+    }
+    std::weak_ptr<const void> token() const { return token_; }
+    bool is(const std::weak_ptr<const void>& t) const { return !t.owner_before(token_) && !token_.owner_before(t); }
+
+private:
+    std::shared_ptr<const void> token_;
+};
+
 struct Prefab {
     std::string name;
     std::string file;      // where it was read, for error messages
     std::string jsonPath;  // of the object description inside that file
     nlohmann::json object;
+    PrefabIdentity identity = {};
 };
 
 using PrefabRef = std::shared_ptr<const Prefab>;

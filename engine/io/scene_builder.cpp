@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "engine/app/engine.hpp"
 #include "engine/behaviour/behaviour.hpp"
 #include "engine/fields/class_info.hpp"
 #include "engine/core/error.hpp"
+#include "engine/io/template_cache.hpp"
 #include "engine/scene/scene.hpp"
 
 namespace fb {
@@ -111,6 +113,7 @@ void FieldTraits<PrefabRef>::read(PrefabRef& v, const json& j, ReadContext& ctx)
 // ---- one build --------------------------------------------------------------
 
 struct SceneBuilder::Build {
+    struct Copier;
     Engine& engine;
     Scene& scene;
     TemplateLookup templates;
@@ -122,6 +125,9 @@ struct SceneBuilder::Build {
     };
     std::vector<Loaded> loaded;
     std::vector<std::string> templateStack;  // to refuse a template that includes itself
+    // Set when a field whose type has no copy of its own read a reference: the
+    // objects built cannot be copied straight into clones.
+    bool uncopyableReference = false;
 
     Build(Engine& e, Scene& s, TemplateLookup t) : engine(e), scene(s), templates(std::move(t)) {
         ctx.engine = &e;
@@ -507,7 +513,9 @@ struct SceneBuilder::Build {
                 const FieldInfo* f = info.field(key);
                 if (!f) ctx.fail("unknown field \"" + key + "\" of " + info.name);
                 if (!f->loadable) ctx.fail("\"" + key + "\" of " + info.name + " is run-time state and cannot be set");
+                const std::size_t before = ctx.fixups.size();
                 f->read(c, value, ctx);
+                if (!f->copy && ctx.fixups.size() != before) uncopyableReference = true;
             });
         }
     }
@@ -595,21 +603,201 @@ std::unique_ptr<Scene> SceneBuilder::buildScene(const json& doc, const std::stri
 }
 
 // ---- templates and clones -----------------------------------------------------
+//
+// A clone is copied straight from built objects: a live original, or a
+// template built once per scene into objects of its own (template_cache.hpp).
+// Each field goes over through its type's copy (field_copy.hpp); one without
+// goes through JSON as a clone always did: written out (references inside the
+// original as "@@k", the k-th object of the copy depth first; references
+// outside as "@&k") and read back. The copy comes out as that round trip would
+// make it, object for object, and its components hear onLoaded just the same.
 
 namespace {
 void place(Object& o, const Placement& p) {
     if (p.position) o.transform().setPosition(*p.position);
     if (p.rotation) o.transform().setRotation(*p.rotation);
 }
+
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// Whether reading this object's description back would succeed for its own
+// keys (name and transform); a live object that fails this is cloned through JSON,
+// which reports the fault as it always has.
+bool describesCleanly(const Object& o) {
+    if (o.name().empty() || o.name().find('/') != std::string::npos) return false;
+    const Transform& t = o.transform();
+    if (!finite(t.localPosition()) || !finite(t.localRotation()) || !finite(t.localScale())) return false;
+    for (auto& c : t.children())
+        if (!describesCleanly(*c)) return false;
+    return true;
+}
+
+// Components in the order a copy (and a description) lists them: components, then behaviours.
+template <class F>
+void forEachInCopyOrder(const Object& o, F&& fn) {
+    for (const bool behaviours : {false, true}) {
+        std::size_t slot = 0;
+        for (auto& c : o.components())
+            if (!c->detached() && c->classInfo().behaviour == behaviours) fn(*c, behaviours, slot++);
+    }
+}
 }  // namespace
 
-Object* SceneBuilder::instantiate(Scene& scene, const Prefab& prefab, const Placement& placement) {
-    Build b(engine_, scene, templates_);
+struct SceneBuilder::Build::Copier {
+    Build& b;
+    CopyContext copyCtx;
+    WriteContext writeCtx;
+    std::unordered_map<const Object*, std::size_t> number;  // an object of the original → its place depth first
+    std::vector<Object*> copies;                            // that place → its copy
+    std::vector<Ref<Object>> outside;                       // referenced from fields that go through JSON
+    std::vector<Component*> made;                           // components of the copy as they were made
+
+    Copier(Build& build, const Object& original, bool asWritten) : b(build) {
+        count(original);
+        copies.assign(number.size(), nullptr);
+        copyCtx.asWritten = asWritten;
+        copyCtx.copyOf = [this](const Object* o) -> Object* {
+            auto it = number.find(o);
+            return it == number.end() ? nullptr : copies[it->second];
+        };
+        writeCtx.refToken = [this](const Object* o) -> std::string {
+            if (auto it = number.find(o); it != number.end()) return "@" + std::to_string(it->second);
+            outside.push_back(Ref<Object>(const_cast<Object*>(o)));
+            return "&" + std::to_string(outside.size() - 1);
+        };
+    }
+
+    void count(const Object& o) {
+        number.emplace(&o, number.size());
+        for (auto& c : o.transform().children()) count(*c);
+    }
+
+    // Makes the copy of `from` (and its subtree) under `parent`, in the order
+    // a build from its description would: the object, its tag, active flag and
+    // transform, its components, then its children.
+    Object* copyObject(const Object& from, Object* parent) {
+        Object* o = b.scene.create(from.name(), parent, false);
+        copies[number.at(&from)] = o;
+        o->setTag(from.tag());
+        o->setActive(from.activeSelf());
+        Transform& t = o->transform();
+        const Transform& ft = from.transform();
+        if (copyCtx.asWritten) {
+            t.setLocalPosition(ft.localPosition());
+            t.setLocalRotation(glm::normalize(ft.localRotation()));  // normalised as read, then as set
+            t.setLocalScale(ft.localScale());
+        } else {
+            t.copyLocalPlacement(ft);
+        }
+        t.setHasChanged(false);
+        forEachInCopyOrder(from, [&](const Component& c, bool behaviour, std::size_t slot) {
+            if (!copyCtx.asWritten) return copyComponent(*o, c);
+            b.ctx.at(behaviour ? "behaviours" : "components", [&] {
+                b.ctx.at(std::to_string(slot), [&] { copyComponent(*o, c); });
+            });
+        });
+        const auto& kids = ft.children();
+        if (!copyCtx.asWritten) {
+            for (auto& kid : kids) copyObject(*kid, o);
+        } else if (!kids.empty()) {
+            b.ctx.at("children", [&] {
+                for (std::size_t i = 0; i < kids.size(); ++i)
+                    b.ctx.at(std::to_string(i), [&] { copyObject(*kids[i], o); });
+            });
+        }
+        return o;
+    }
+
+    void copyComponent(Object& o, const Component& from) {
+        const ClassInfo& info = from.classInfo();
+        std::shared_ptr<Component> c = info.create();
+        for (const FieldInfo& f : info.fields) {
+            if (!f.loadable) continue;
+            const std::size_t mark = copyCtx.fixups.size();
+            if (f.copy && f.copy(*c, from, copyCtx)) continue;
+            copyCtx.fixups.resize(mark);
+            if (!copyCtx.asWritten) {
+                // A template's own values, exactly as its file gave them (and
+                // holding no reference: the template would not be copied then).
+                f.assign(*c, from);
+                continue;
+            }
+            const json value = f.write(from, writeCtx);
+            b.ctx.at(escapePointer(f.name), [&] { f.read(*c, value, b.ctx); });
+        }
+        if (!from.enabled()) c->setEnabled(false);
+        o.addComponent(c, false);
+        made.push_back(c.get());
+        if (copyCtx.asWritten) b.loaded.push_back({c.get(), b.ctx.file, b.ctx.path});
+    }
+
+    // References: first those copied directly, then those read from JSON.
+    void resolveReferences() {
+        for (auto& fix : copyCtx.fixups) {
+            try {
+                fix();
+            } catch (const LoadError& e) {
+                throw e.placedIn(b.ctx.file, "");
+            }
+        }
+        copyCtx.fixups.clear();
+        b.resolveFixups(0, [this](const std::string& ref, bool*) -> Object* {
+            if (ref.size() > 1 && ref[0] == '@') {
+                const std::size_t k = std::stoul(ref.substr(1));
+                return k < copies.size() ? copies[k] : nullptr;
+            }
+            if (ref.size() > 1 && ref[0] == '&') {
+                const std::size_t k = std::stoul(ref.substr(1));
+                return k < outside.size() ? outside[k].get() : nullptr;
+            }
+            return nullptr;
+        });
+    }
+};
+
+// Builds a template into objects of its own, once per scene.
+const BuiltTemplate& SceneBuilder::builtTemplate(Scene& scene, const Prefab& prefab) {
+    TemplateCache& cache = scene.system<TemplateCache>();
+    if (const BuiltTemplate* built = cache.find(prefab)) return *built;
+    BuiltTemplate built;
+    built.holder = std::make_unique<Scene>(engine_, "template " + prefab.name, -1);
+    Build b(engine_, *built.holder, templates_);
     json object = prefab.object;
     if (!object.contains("name")) object["name"] = prefab.name;
+    built.root = b.buildPrefab(prefab, object, nullptr);
+    built.copyable = !b.uncopyableReference;
+    std::unordered_map<const Component*, std::size_t> madeAt;
+    std::function<void(const Object&)> list = [&](const Object& o) {
+        forEachInCopyOrder(o, [&](const Component& c, bool, std::size_t) {
+            for (const FieldInfo& f : c.classInfo().fields)
+                if (f.loadable && !f.copy && !f.assign) built.copyable = false;
+            madeAt.emplace(&c, madeAt.size());
+        });
+        for (auto& c : o.transform().children()) list(*c);
+    };
+    list(*built.root);
+    for (auto& l : b.loaded) built.loaded.push_back({madeAt.at(l.component), l.file, l.path});
+    return cache.keep(prefab, std::move(built));
+}
+
+Object* SceneBuilder::instantiate(Scene& scene, const Prefab& prefab, const Placement& placement) {
+    const BuiltTemplate& built = builtTemplate(scene, prefab);
+    Build b(engine_, scene, templates_);
     Object* root = nullptr;
     try {
-        root = b.buildPrefab(prefab, object, placement.parent);
+        if (built.copyable) {
+            Build::Copier copier(b, *built.root, false);
+            root = copier.copyObject(*built.root, placement.parent);
+            copier.resolveReferences();
+            for (auto& l : built.loaded) b.loaded.push_back({copier.made[l.made], l.file, l.path});
+        } else {
+            json object = prefab.object;
+            if (!object.contains("name")) object["name"] = prefab.name;
+            root = b.buildPrefab(prefab, object, placement.parent);
+        }
         b.finishComponents();
     } catch (...) {
         if (root) {
@@ -652,6 +840,33 @@ json SceneBuilder::describe(const Object& o, const WriteContext& ctx) {
 }
 
 Object* SceneBuilder::clone(Scene& scene, const Object& original, const Placement& placement) {
+    Build b(engine_, scene, templates_);
+    b.ctx.file = "<clone of " + original.path() + ">";
+    Object* root = nullptr;
+    if (describesCleanly(original)) {
+        Build::Copier copier(b, original, true);
+        root = copier.copyObject(original, placement.parent);
+        copier.resolveReferences();
+    } else {
+        root = cloneThroughJson(b, original, placement.parent);
+    }
+    b.finishComponents();
+    if (!placement.parent && !placement.position && !placement.rotation) {
+        // A copy without a parent keeps the original's world placement.
+        root->transform().setPosition(original.transform().position());
+        root->transform().setRotation(original.transform().rotation());
+    }
+    place(*root, placement);
+    // A copy made while its scene is still loading (from a load hook that fills
+    // the scene in) is part of the scene as loaded: it joins when the scene
+    // starts, with everything else, and is no clone of the running game.
+    if (!scene.activated()) return root;
+    scene.joinSubtree(*root);
+    engine_.events().emit("clone", {{"template", original.path()}, {"object", root->path()}});
+    return root;
+}
+
+Object* SceneBuilder::cloneThroughJson(Build& b, const Object& original, Object* parent) {
     // References inside the original become "@@k" (k-th object of the copy, depth
     // first); references outside it become "@&k" and keep pointing where they did.
     std::map<const Object*, int> inside;
@@ -670,9 +885,7 @@ Object* SceneBuilder::clone(Scene& scene, const Object& original, const Placemen
     };
     const json description = describe(original, wctx);
 
-    Build b(engine_, scene, templates_);
-    b.ctx.file = "<clone of " + original.path() + ">";
-    Object* root = b.buildObject(description, placement.parent);
+    Object* root = b.buildObject(description, parent);
     std::vector<Object*> copies;
     std::function<void(Object&)> list = [&](Object& o) {
         copies.push_back(&o);
@@ -690,19 +903,6 @@ Object* SceneBuilder::clone(Scene& scene, const Object& original, const Placemen
         }
         return nullptr;
     });
-    b.finishComponents();
-    if (!placement.parent && !placement.position && !placement.rotation) {
-        // A copy without a parent keeps the original's world placement.
-        root->transform().setPosition(original.transform().position());
-        root->transform().setRotation(original.transform().rotation());
-    }
-    place(*root, placement);
-    // A copy made while its scene is still loading (from a load hook that fills
-    // the scene in) is part of the scene as loaded: it joins when the scene
-    // starts, with everything else, and is no clone of the running game.
-    if (!scene.activated()) return root;
-    scene.joinSubtree(*root);
-    engine_.events().emit("clone", {{"template", original.path()}, {"object", root->path()}});
     return root;
 }
 

@@ -24,6 +24,7 @@ namespace fb {
 class Engine;
 class Object;
 class Scene;
+struct BuiltTemplate;
 
 // Finds templates by name for the builder (the scene loader provides this).
 using TemplateLookup = std::function<PrefabRef(const std::string& name)>;
@@ -60,6 +61,10 @@ public:
 
 private:
     struct Build;
+    // The template built once for this scene (template_cache.hpp); throws LoadError as a build does.
+    const BuiltTemplate& builtTemplate(Scene& scene, const Prefab& prefab);
+    // A clone by its written description, for an original whose description will not read back.
+    static Object* cloneThroughJson(Build& b, const Object& original, Object* parent);
     Engine& engine_;
     TemplateLookup templates_;
 };

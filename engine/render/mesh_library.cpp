@@ -1,5 +1,6 @@
 #include "engine/render/mesh_library.hpp"
 
+#include <array>
 #include <unordered_map>
 
 #include "engine/render/procedural_mesh.hpp"
@@ -11,6 +12,13 @@ namespace {
 struct Library {
     std::unordered_map<std::string, std::weak_ptr<const MeshData>> meshes;
     std::uint64_t builds = 0;
+    struct Recent {
+        std::string generator;
+        nlohmann::json params;
+        std::weak_ptr<const MeshData> mesh;
+    };
+    std::array<Recent, 16> recent;  // the last meshes asked for, by the parameters as given
+    std::size_t nextRecent = 0;
 };
 
 Library& library() {
@@ -34,14 +42,24 @@ std::string keyOf(const MeshGeneratorInfo& info, const nlohmann::json& params) {
 }  // namespace
 
 MeshPtr sharedProceduralMesh(const std::string& generator, const nlohmann::json& params) {
+    Library& lib = library();
+    // Clones ask for the same few meshes again and again, with the parameters
+    // written the same way: those are found before any checking or key building
+    // (parameters that passed the check once pass it again).
+    for (const Library::Recent& r : lib.recent)
+        if (r.generator == generator && r.params == params)
+            if (MeshPtr mesh = r.mesh.lock()) return mesh;
     validateMeshParams(generator, params);
     const MeshGeneratorInfo* info = findMeshGenerator(generator);
-    Library& lib = library();
     auto& slot = lib.meshes[keyOf(*info, params)];
-    if (MeshPtr mesh = slot.lock()) return mesh;
-    auto mesh = std::make_shared<const MeshData>(makeProceduralMesh(generator, params));
-    ++lib.builds;
-    slot = mesh;
+    MeshPtr mesh = slot.lock();
+    if (!mesh) {
+        mesh = std::make_shared<const MeshData>(makeProceduralMesh(generator, params));
+        ++lib.builds;
+        slot = mesh;
+    }
+    lib.recent[lib.nextRecent] = {generator, params, mesh};
+    lib.nextRecent = (lib.nextRecent + 1) % lib.recent.size();
     return mesh;
 }
 

@@ -227,15 +227,18 @@ void checkValue(const std::string& generator, const MeshParamInfo& p, const json
     case MeshParamType::Vec2:
     case MeshParamType::Vec3: {
         const std::size_t n = p.type == MeshParamType::Vec2 ? 2 : 3;
-        const std::string shape = "a number " + rangeText(p) + " or an array of " + std::to_string(n) + " such numbers";
+        // Written out only for a fault: every mesh of every clone passes through here.
+        auto shape = [&] {
+            return "a number " + rangeText(p) + " or an array of " + std::to_string(n) + " such numbers";
+        };
         if (v.is_number()) {
-            if (!inRange(p, v.get<double>())) fault(generator, p.name, "must be " + shape + ", not " + typeName(v));
+            if (!inRange(p, v.get<double>())) fault(generator, p.name, "must be " + shape() + ", not " + typeName(v));
             return;
         }
-        if (!v.is_array() || v.size() != n) fault(generator, p.name, "must be " + shape + ", not " + typeName(v));
+        if (!v.is_array() || v.size() != n) fault(generator, p.name, "must be " + shape() + ", not " + typeName(v));
         for (const json& e : v)
             if (!e.is_number() || !inRange(p, e.get<double>()))
-                fault(generator, p.name, "must be " + shape + "; it holds " + typeName(e));
+                fault(generator, p.name, "must be " + shape() + "; it holds " + typeName(e));
         return;
     }
     case MeshParamType::Choice:

@@ -28,6 +28,7 @@ private:
     std::vector<Light*> lights_;
     bool compactRenderers_ = false;
     bool compactLights_ = false;
+    std::size_t rendererHoles_ = 0, lightHoles_ = 0;
 };
 
 }  // namespace fb

@@ -38,6 +38,13 @@ void Transform::setLocalScale(const Vec3& s) {
     touched();
 }
 
+void Transform::copyLocalPlacement(const Transform& from) {
+    localPosition_ = from.localPosition_;
+    localRotation_ = from.localRotation_;
+    localScale_ = from.localScale_;
+    touched();
+}
+
 const Mat4& Transform::localToWorld() const {
     if (dirty_) {
         Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *

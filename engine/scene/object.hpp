@@ -29,6 +29,8 @@ public:
     void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
     const Vec3& localScale() const { return localScale_; }
     void setLocalScale(const Vec3& s);
+    // Takes another transform's local placement exactly as it stands (a copy of a built object).
+    void copyLocalPlacement(const Transform& from);
 
     // World placement.
     Vec3 position() const;
