@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -50,7 +51,9 @@ int timeFirstVisit(const std::string& scene) {
 }
 
 double firstVisitInNewProcess(const std::string& scene) {
-    const std::string command = "/proc/self/exe --first-visit " + scene;
+    // The shell popen starts is /proc/self/exe to itself: name this executable before.
+    static const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "'" + self + "' --first-visit " + scene;
     FILE* child = popen(command.c_str(), "r");
     if (!child) throw std::runtime_error("cannot start " + command);
     double seconds = -1;
