@@ -10,8 +10,10 @@ namespace fb {
 SynthesizedClips::SynthesizedClips(std::string packPath, std::string fingerprint, Log log)
     : packPath_(std::move(packPath)), fingerprint_(std::move(fingerprint)), log_(std::move(log)) {}
 
+std::string SynthesizedClips::bakedPackPath() { return FIDGET_CLIP_PACK; }
+
 SynthesizedClips& SynthesizedClips::process() {
-    static SynthesizedClips clips(FIDGET_CLIP_PACK, std::string(clipRecipeFingerprint()),
+    static SynthesizedClips clips(bakedPackPath(), std::string(clipRecipeFingerprint()),
                                   [](const std::string& line) { std::fprintf(stderr, "fidgetbox: %s\n", line.c_str()); });
     return clips;
 }

@@ -32,6 +32,8 @@ public:
 
     // The process's clips, with the build's pack; its log line goes to stderr.
     static SynthesizedClips& process();
+    // Where the build bakes its pack; empty where it bakes none.
+    static std::string bakedPackPath();
 
     // Null when no recipe has that name. Safe from any thread.
     const AudioClip* find(std::string_view name);
