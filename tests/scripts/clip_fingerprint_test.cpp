@@ -29,7 +29,7 @@ protected:
     std::string fingerprint(const std::string& flags = "GNU 12 Release -O2") {
         const test::Outcome r = test::runCommand(std::string("'") + FIDGET_CMAKE + "' -DSOURCE_DIR=" + tree.path() +
                                                  " -DOUTPUT=" + output + " '-DBUILD_FLAGS=" + flags +
-                                                 "' -P scripts/clip_fingerprint.cmake");
+                                                 "' -P " + tree.file("scripts/clip_fingerprint.cmake"));
         EXPECT_EQ(r.code, 0) << r.out;
         std::smatch m;
         const std::string text = test::readFile(output);
