@@ -27,6 +27,7 @@ void expectSameClip(const AudioClip& got, const AudioClip& want) {
     EXPECT_EQ(got.name, want.name);
     EXPECT_EQ(got.sampleRate, want.sampleRate);
     ASSERT_EQ(got.samples.size(), want.samples.size());
+    if (want.samples.empty()) return;  // memcmp may not be given the null data of an empty vector
     EXPECT_EQ(std::memcmp(got.samples.data(), want.samples.data(), want.samples.size() * sizeof(float)), 0)
         << got.name << ": the samples differ in their bits";
 }
