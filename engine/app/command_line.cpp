@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 #include "engine/app/engine.hpp"
+#include "engine/audio/clip_fingerprint.hpp"
+#include "engine/audio/clip_pack.hpp"
+#include "engine/audio/clip_recipes.hpp"
 #include "engine/core/error.hpp"
 #include "engine/io/input_trace.hpp"
 #include "engine/io/output_file.hpp"
@@ -29,7 +32,8 @@ std::string usageText() {
            "            [--input TRACE.json] [--events OUT.jsonl] [--dump OUT.json]\n"
            "            [--screenshot OUT.png [--size WxH]] [--audio-out OUT.wav]\n"
            "  fidgetbox --validate\n"
-           "  fidgetbox --list-scenes\n";
+           "  fidgetbox --list-scenes\n"
+           "  fidgetbox --bake-clips FILE\n";
 }
 
 namespace {
@@ -61,7 +65,10 @@ RunOptions parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--list-scenes") o.listScenes = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--no-touch-emulation") o.touchEmulation = false;
-        else if (a == "--scene") {
+        else if (a == "--bake-clips") {
+            o.bakeClips = value();
+            if (o.bakeClips.empty()) throw UsageError("--bake-clips needs a file to write");
+        } else if (a == "--scene") {
             o.scene = value();
             if (o.scene.empty()) throw UsageError("--scene needs a scene name");
         }
@@ -89,8 +96,8 @@ RunOptions parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--audio-out") o.audioOut = value();
         else throw UsageError("unknown argument \"" + a + "\"");
     }
-    const int modes = int(o.validate) + int(o.listScenes) + int(o.headless);
-    if (modes > 1) throw UsageError("--headless, --validate and --list-scenes do not go together");
+    const int modes = int(o.validate) + int(o.listScenes) + int(o.headless) + int(!o.bakeClips.empty());
+    if (modes > 1) throw UsageError("--headless, --validate, --list-scenes and --bake-clips do not go together");
     if (!o.headless) {
         for (auto& [flag, set] : std::vector<std::pair<const char*, bool>>{
                  {"--frames", bool(o.frames)}, {"--input", !o.input.empty()}, {"--events", !o.events.empty()},
@@ -260,6 +267,21 @@ int runListScenes(const RunOptions&) {
     return 0;
 }
 
+int runBakeClips(const RunOptions& o) {
+    std::vector<AudioClip> clips;
+    for (const std::string& name : synthesizedClipNames()) clips.push_back(*synthesizeClip(name));
+    try {
+        writeClipPack(o.bakeClips, clipRecipeFingerprint(), clips);
+    } catch (const std::runtime_error& e) {
+        throw OutputError(e.what());
+    }
+    std::size_t samples = 0;
+    for (const AudioClip& c : clips) samples += c.samples.size();
+    std::printf("fidgetbox: %zu clips (%.1f MB of samples) baked into %s\n", clips.size(),
+                double(samples * sizeof(float)) / 1e6, o.bakeClips.c_str());
+    return 0;
+}
+
 int runCommandLine(int argc, char** argv) {
     try {
         std::vector<std::string> args(argv + 1, argv + argc);
@@ -270,6 +292,7 @@ int runCommandLine(int argc, char** argv) {
         }
         if (o.validate) return runValidate(o);
         if (o.listScenes) return runListScenes(o);
+        if (!o.bakeClips.empty()) return runBakeClips(o);
         if (o.headless) return runHeadless(o);
         return runWindow(o);
     } catch (const UsageError& e) {

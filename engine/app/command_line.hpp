@@ -5,6 +5,7 @@
 //             [--input TRACE.json] [--events OUT.jsonl] [--dump OUT.json]
 //             [--screenshot OUT.png [--size WxH]] [--audio-out OUT.wav]
 //   fidgetbox --validate        fidgetbox --list-scenes
+//   fidgetbox --bake-clips FILE  every synthesized clip into one pack (a build step)
 // Exit codes: 0 done, 2 bad arguments or input files, 1 internal error.
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,7 @@ struct RunOptions {
     bool validate = false;
     bool listScenes = false;
     bool help = false;
+    std::string bakeClips;  // the pack to write
     std::string scene;  // empty: the first scene of the build list
     std::optional<int> frames;
     float dt = 1.0f / 60.0f;
@@ -36,6 +38,7 @@ int runCommandLine(int argc, char** argv);
 int runHeadless(const RunOptions& options);
 int runValidate(const RunOptions& options);
 int runListScenes(const RunOptions& options);
+int runBakeClips(const RunOptions& options);
 // A real window; implemented with the platform layer.
 int runWindow(const RunOptions& options);
 

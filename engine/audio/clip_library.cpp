@@ -2,47 +2,18 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <mutex>
 
 #include "engine/audio/clip_recipes.hpp"
+#include "engine/audio/synthesized_clips.hpp"
 #include "engine/audio/wav.hpp"
 
 namespace fb {
 
-namespace {
-
-// A synthesized clip depends on its name alone (its recipe draws from a generator seeded by the name), so
-// one copy serves every library in the process: a scene opened again, a second engine or the next test
-// never synthesizes a clip twice. The copies live until the process ends (a voice may still play one).
-struct SynthesizedClips {
-    std::mutex lock;
-    std::map<std::string, std::unique_ptr<const AudioClip>, std::less<>> clips;
-};
-
-SynthesizedClips& synthesizedClips() {
-    static SynthesizedClips cache;
-    return cache;
-}
-
-}  // namespace
-
 const AudioClip* ClipLibrary::findClip(std::string_view name) {
     if (auto it = files_.find(name); it != files_.end()) return it->second.get();
     if (auto it = synthesized_.find(name); it != synthesized_.end()) return it->second;
-    SynthesizedClips& cache = synthesizedClips();
-    const AudioClip* clip = nullptr;
-    {
-        std::lock_guard<std::mutex> hold(cache.lock);
-        if (auto it = cache.clips.find(name); it != cache.clips.end()) {
-            clip = it->second.get();
-        } else {
-            std::optional<AudioClip> made = synthesizeClip(name);
-            if (!made) return nullptr;
-            clip = cache.clips.emplace(std::string(name), std::make_unique<const AudioClip>(std::move(*made)))
-                       .first->second.get();
-        }
-    }
-    synthesized_.emplace(std::string(name), clip);
+    const AudioClip* clip = SynthesizedClips::process().find(name);
+    if (clip) synthesized_.emplace(std::string(name), clip);
     return clip;
 }
 

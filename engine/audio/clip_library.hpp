@@ -2,7 +2,7 @@
 // Clips by name, as scene files and behaviours ask for them ("chime", "chime_loop").
 //
 // Synthesized clips are made on first request and kept for the whole process
-// (every library shares them); authored WAV files
+// (every library shares them, engine/audio/synthesized_clips.hpp); authored WAV files
 // registered here take precedence over a synthesized clip of the same name, so
 // a recorded sound can replace a synthesized one without touching any scene.
 // Clip pointers stay valid for the life of the library. Not thread-safe: the

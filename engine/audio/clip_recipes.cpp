@@ -41,6 +41,8 @@ const std::vector<std::string>& synthesizedClipNames() {
     return names;
 }
 
+bool hasClipRecipe(std::string_view name) { return recipes().find(name) != recipes().end(); }
+
 bool isLoopClipName(std::string_view name) { return name.ends_with("_loop"); }
 
 std::optional<AudioClip> synthesizeClip(std::string_view name) {

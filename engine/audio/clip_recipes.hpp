@@ -26,6 +26,7 @@ void registerClipRecipe(std::string name, ClipRecipe recipe);
 
 // Every name synthesizeClip knows, sorted.
 const std::vector<std::string>& synthesizedClipNames();
+bool hasClipRecipe(std::string_view name);
 // Loops end in "_loop": they repeat without a seam instead of fading out.
 bool isLoopClipName(std::string_view name);
 // Null when the name is not one of synthesizedClipNames().

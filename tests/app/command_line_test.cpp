@@ -125,3 +125,19 @@ TEST(CommandLine, ParserTakesEveryDocumentedFlag) {
     EXPECT_THROW(fb::parseCommandLine({"--size", "12"}), fb::UsageError);
     EXPECT_THROW(fb::parseCommandLine({"--dt", "0"}), fb::UsageError);
 }
+
+TEST(CommandLine, BakeClipsTakesTheFileToWriteAndNoOtherMode) {
+    EXPECT_EQ(fb::parseCommandLine({"--bake-clips", "clips.pack"}).bakeClips, "clips.pack");
+    EXPECT_THROW(fb::parseCommandLine({"--bake-clips"}), fb::UsageError);
+    EXPECT_THROW(fb::parseCommandLine({"--bake-clips", ""}), fb::UsageError);
+    EXPECT_THROW(fb::parseCommandLine({"--bake-clips", "clips.pack", "--validate"}), fb::UsageError);
+    EXPECT_THROW(fb::parseCommandLine({"--headless", "--bake-clips", "clips.pack"}), fb::UsageError);
+}
+
+TEST(CommandLine, BakeClipsIntoAPlaceThatCannotBeWrittenFailsSayingWhere) {
+    TempDir dir;
+    const std::string pack = dir.file("no/such/dir/clips.pack");
+    const Outcome r = run("--bake-clips " + pack);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(pack), std::string::npos) << r.out;
+}
