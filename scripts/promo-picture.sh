@@ -62,5 +62,6 @@ convert -size 980x280 gradient:'#fff7e8'-'#ffe6ee' \
 rounded 980 280 48 "$work/card-mask.png"
 mkdir -p assets/sprites/promo
 out="assets/sprites/promo/$name.png"
-convert "$work/card.png" "$work/card-mask.png" -alpha off -compose CopyOpacity -composite -strip "$out"
+# Eight bits a channel: the gradient gains nothing from sixteen, and the menu decodes it in two thirds of the time.
+convert "$work/card.png" "$work/card-mask.png" -alpha off -compose CopyOpacity -composite -depth 8 -strip "PNG32:$out"
 echo "promo-picture: $out (from scene $scene${trace:+, trace $trace}, crop $crop)"

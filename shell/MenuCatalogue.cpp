@@ -70,6 +70,12 @@ MenuCatalogue readMenuCatalogue(fb::SceneLoader& loader, const std::string& name
     std::map<std::string, std::string> seen;   // scene → where it was first listed
     std::map<std::string, std::string> gates;  // gate → where it was named
     const json& list = doc["activities"];
+    // The cards' pictures are decoded together before the lines are checked one by one.
+    std::vector<std::string> pictures;
+    for (const json& line : list)
+        if (line.is_object() && line.contains("picture") && line["picture"].is_string())
+            pictures.push_back(line["picture"].get<std::string>());
+    fb::SpriteLibrary::instance().prefetch(pictures);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string at = "/activities/" + std::to_string(i);
         const json& line = list[i];

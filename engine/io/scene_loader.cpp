@@ -8,6 +8,7 @@
 #include "engine/io/json_file.hpp"
 #include "engine/io/scene_builder.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/ui/sprite.hpp"
 
 namespace fb {
 
@@ -107,6 +108,19 @@ PrefabRef SceneLoader::loadTemplate(const std::string& name) {
     }
 }
 
+namespace {
+
+// Every string of a scene file that names a picture in the sprite folders.
+void collectPictureNames(const nlohmann::json& j, SpriteLibrary& sprites, std::vector<std::string>& out) {
+    if (j.is_string()) {
+        if (const auto& s = j.get_ref<const std::string&>(); sprites.hasPictureFile(s)) out.push_back(s);
+    } else if (j.is_structured()) {
+        for (const nlohmann::json& v : j) collectPictureNames(v, sprites, out);
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<Scene> SceneLoader::build(const std::string& name) {
     if (!isValidName(name))
         throw LoadError::unplaced("", "\"" + name + "\" is not a scene name (letters, digits, '_' or '-')");
@@ -116,6 +130,11 @@ std::unique_ptr<Scene> SceneLoader::build(const std::string& name) {
     const nlohmann::json doc = readJsonFile(file);
     int index = -1;
     if (fs::exists(dir_ + "/build.json")) index = buildIndexOf(name);
+    // The pictures a scene names are decoded side by side before it is built, not one by one as its
+    // fields are read (a menu's banners and cards).
+    std::vector<std::string> pictures;
+    collectPictureNames(doc, SpriteLibrary::instance(), pictures);
+    SpriteLibrary::instance().prefetch(pictures);
     SceneBuilder builder(engine_, [this](const std::string& t) -> PrefabRef {
         // A template that cannot be read is an error of the file that uses it.
         return requireTemplate(t);

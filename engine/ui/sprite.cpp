@@ -1,9 +1,13 @@
 #include "engine/ui/sprite.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 // Private to this file, so that other users of stb_image cannot clash with it.
 #define STB_IMAGE_STATIC
@@ -63,7 +67,25 @@ SpriteLibrary::SpriteLibrary() {
     procedural("ring", SpriteKind::Ring);
 }
 
-void SpriteLibrary::addSearchDir(std::string dir) { dirs_.insert(dirs_.begin(), std::move(dir)); }
+void SpriteLibrary::addSearchDir(std::string dir) {
+    dirs_.insert(dirs_.begin(), std::move(dir));
+    pictureFiles_.reset();
+}
+
+bool SpriteLibrary::hasPictureFile(std::string_view name) {
+    if (!pictureFiles_) {
+        namespace fs = std::filesystem;
+        pictureFiles_.emplace();
+        for (const std::string& dir : dirs_) {
+            std::error_code ec;
+            for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+                 it.increment(ec))
+                if (it->path().extension() == ".png" && it->is_regular_file(ec))
+                    pictureFiles_->insert(fs::relative(it->path(), dir, ec).replace_extension().generic_string());
+        }
+    }
+    return pictureFiles_->count(name) > 0;
+}
 
 const SpriteData* SpriteLibrary::find(std::string_view name, std::string* fault) {
     if (auto it = sprites_.find(name); it != sprites_.end()) return it->second.get();
@@ -96,23 +118,71 @@ const SpriteData* SpriteLibrary::find(std::string_view name, std::string* fault)
         int w = 0, h = 0, channels = 0;
         stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
         if (!pixels) return fail("cannot read the picture " + path + ": " + stbi_failure_reason());
-        auto d = std::make_unique<SpriteData>();
-        d->name = std::string(name);
-        d->kind = SpriteKind::Picture;
-        d->texture.id = nextTexture_++;
-        d->texture.name = d->name;
-        d->texture.width = w;
-        d->texture.height = h;
-        d->texture.rgba.assign(pixels, pixels + std::size_t(w) * h * 4);
-        d->texture.version = 1;
+        std::vector<std::uint8_t> rgba(pixels, pixels + std::size_t(w) * h * 4);
         stbi_image_free(pixels);
-        const SpriteData* raw = d.get();
-        sprites_.emplace(std::string(name), std::move(d));
-        return raw;
+        return addPicture(name, w, h, std::move(rgba));
     }
     return fail("no sprite \"" + std::string(name) +
                 "\": not a shape (rect, rounded, circle, ring), not an icon/…, and no " + file +
                 " in the sprite folders");
+}
+
+const SpriteData* SpriteLibrary::addPicture(std::string_view name, int w, int h, std::vector<std::uint8_t> rgba) {
+    auto d = std::make_unique<SpriteData>();
+    d->name = std::string(name);
+    d->kind = SpriteKind::Picture;
+    d->texture.id = nextTexture_++;
+    d->texture.name = d->name;
+    d->texture.width = w;
+    d->texture.height = h;
+    d->texture.rgba = std::move(rgba);
+    d->texture.version = 1;
+    const SpriteData* raw = d.get();
+    sprites_.emplace(std::string(name), std::move(d));
+    return raw;
+}
+
+void SpriteLibrary::prefetch(const std::vector<std::string>& names) {
+    struct Decode {
+        std::string name, path;
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgba;  // empty when the picture could not be read
+    };
+    std::vector<Decode> work;
+    for (const std::string& name : names) {
+        if (sprites_.count(name) || name.starts_with("icon/") || !safePictureName(name)) continue;
+        if (std::any_of(work.begin(), work.end(), [&](const Decode& d) { return d.name == name; })) continue;
+        for (const std::string& dir : dirs_)
+            if (std::string path = dir + "/" + name + ".png"; fileExists(path)) {
+                work.push_back({name, std::move(path)});
+                break;
+            }
+    }
+    // Each worker also copies its pixels out, so that filling the new memory is shared out too.
+    auto decode = [](Decode& d) {
+        int channels = 0;
+        if (stbi_uc* pixels = stbi_load(d.path.c_str(), &d.w, &d.h, &channels, 4)) {
+            d.rgba.assign(pixels, pixels + std::size_t(d.w) * d.h * 4);
+            stbi_image_free(pixels);
+        }
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser build runs on one thread.
+    for (Decode& d : work) decode(d);
+#else
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < work.size();) decode(work[i]);
+    };
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> helpers;
+    for (std::size_t i = 1; i < std::min({cores, work.size(), std::size_t(8)}); ++i) helpers.emplace_back(worker);
+    worker();
+    for (std::thread& t : helpers) t.join();
+#endif
+    // A picture that failed to decode is left for find(), which reports why.
+    for (Decode& d : work)
+        if (!d.rgba.empty()) addPicture(d.name, d.w, d.h, std::move(d.rgba));
 }
 
 void FieldTraits<Sprite>::read(Sprite& v, const nlohmann::json& j, ReadContext& ctx) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,14 +58,24 @@ public:
 
     // Null when no sprite has that name; *fault then says why.
     const SpriteData* find(std::string_view name, std::string* fault = nullptr);
+    // Decodes the pictures of these names that are not loaded yet, side by side on the machine's cores,
+    // so that a screen of many pictures (the menu's cards) opens without decoding them one after the
+    // other. Names that are shapes, icons or missing are skipped: find() still reports those.
+    void prefetch(const std::vector<std::string>& names);
+    // Whether a picture file of that name is in the sprite folders ("menu/popit" for menu/popit.png); the
+    // folders are listed once, and again after a folder is added.
+    bool hasPictureFile(std::string_view name);
     // Pictures are looked for in these directories, in order.
     void addSearchDir(std::string dir);
     const std::vector<std::string>& searchDirs() const { return dirs_; }
 
 private:
     SpriteLibrary();
+    // Keeps a decoded picture.
+    const SpriteData* addPicture(std::string_view name, int w, int h, std::vector<std::uint8_t> rgba);
     std::map<std::string, std::unique_ptr<SpriteData>, std::less<>> sprites_;
     std::vector<std::string> dirs_;
+    std::optional<std::set<std::string, std::less<>>> pictureFiles_;
     int nextTexture_ = kUIAtlasTexture + 1;
 };
 
