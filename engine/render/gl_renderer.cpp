@@ -325,7 +325,10 @@ bool GlRenderer::Impl::shadowMapCurrent() {
 }
 
 void GlRenderer::Impl::drawBackdrop(const Backdrop& b) {
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque meshes, at the far plane: the depth test then
+    // leaves out every pixel a mesh already covers before it is shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -527,7 +530,6 @@ void GlRenderer::render(const RenderList& list) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    r.drawBackdrop(list.backdrop);
 
     glUseProgram(r.meshProgram->id());
     const MeshUniforms& mu = r.mu;
@@ -567,7 +569,13 @@ void GlRenderer::render(const RenderList& list) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     r.drawMeshes(r.plan.opaqueBatches);
+    r.drawBackdrop(list.backdrop);
     if (!r.plan.transparentBatches.empty()) {
+        glUseProgram(r.meshProgram->id());
+        glActiveTexture(GL_TEXTURE0);
+        glBindSampler(0, r.repeatSampler);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
