@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -71,6 +72,14 @@ struct GlRenderer::Impl {
     GLuint whiteTexture = 0, repeatSampler = 0, clampSampler = 0;
     GLuint instanceTexture = 0;
     int instanceRows = 0;
+
+    // Whether a plain copy (a blit) brings the finished picture to the window
+    // as it stands. Desktop GL copies the stored sRGB bytes unchanged when
+    // sRGB writes are off, as Mesa does, but a driver may convert them on the
+    // way; the first frames check it on the window's own pixels, and the
+    // drawing pass takes over for good where the copy changed them.
+    enum class CopyPresent { Untried, Works, Fails } copyPresent = CopyPresent::Untried;
+    bool presentByCopy();
 
     GpuCache cache;
     RenderStats stats;
@@ -325,7 +334,10 @@ bool GlRenderer::Impl::shadowMapCurrent() {
 }
 
 void GlRenderer::Impl::drawBackdrop(const Backdrop& b) {
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque meshes, at the far plane: the depth test then
+    // leaves out every pixel a mesh already covers before it is shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -527,7 +539,6 @@ void GlRenderer::render(const RenderList& list) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    r.drawBackdrop(list.backdrop);
 
     glUseProgram(r.meshProgram->id());
     const MeshUniforms& mu = r.mu;
@@ -567,7 +578,13 @@ void GlRenderer::render(const RenderList& list) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     r.drawMeshes(r.plan.opaqueBatches);
+    r.drawBackdrop(list.backdrop);
     if (!r.plan.transparentBatches.empty()) {
+        glUseProgram(r.meshProgram->id());
+        glActiveTexture(GL_TEXTURE0);
+        glBindSampler(0, r.repeatSampler);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -616,8 +633,44 @@ Image GlRenderer::readPixels() const {
 
 void GlRenderer::writePng(const std::string& path) const { fb::writePng(readPixels(), path); }
 
+bool GlRenderer::Impl::presentByCopy() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (copyPresent == CopyPresent::Untried) {
+        // A few pixels of the picture against the window's: a conversion
+        // shows on any colour between black and white.
+        const int points[3][2] = {{width / 2, height / 2}, {width / 4, height / 3}, {width * 3 / 4, height * 2 / 3}};
+        bool telling = false, same = true;
+        for (const auto& p : points) {
+            std::uint8_t ours[4] = {}, shown[4] = {};
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
+            glReadPixels(p[0], p[1], 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, ours);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glReadBuffer(GL_BACK);
+            glReadPixels(p[0], p[1], 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, shown);
+            for (int c = 0; c < 3; ++c) {
+                telling = telling || (ours[c] >= 16 && ours[c] <= 240);
+                same = same && std::abs(int(ours[c]) - int(shown[c])) <= 1;
+            }
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        if (!same) copyPresent = CopyPresent::Fails;
+        else if (telling) copyPresent = CopyPresent::Works;
+        if (!same) return false;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return true;
+}
+
 void GlRenderer::present(int drawableWidth, int drawableHeight) {
     Impl& r = *impl_;
+    if (!r.context.isGles()) glDisable(GL_FRAMEBUFFER_SRGB);
+    // Same size: copied as it stands. GLES always decodes an sRGB picture
+    // when it copies it to a plain window, so there it is drawn.
+    if (!r.context.isGles() && drawableWidth == r.width && drawableHeight == r.height &&
+        r.copyPresent != Impl::CopyPresent::Fails && r.presentByCopy())
+        return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth, drawableHeight);
     glDisable(GL_DEPTH_TEST);

@@ -28,6 +28,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 flat out float vRoughness;
+flat out vec2 vGloss;  // the highlight's exponent and its normalisation, the same over the whole mesh
 
 void main() {
     vec4 world = instanceModel() * vec4(aPosition, 1.0);
@@ -37,6 +38,9 @@ void main() {
     vUv = aUv;
     vColor = aColor * instanceTexel(7);
     vRoughness = instanceTexel(8).x;
+    float gloss = 1.0 - clamp(vRoughness, 0.0, 1.0);
+    float shininess = exp2(gloss * 9.0 + 1.0);
+    vGloss = vec2(shininess, (shininess + 8.0) / 25.1327 * gloss);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -47,6 +51,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;             // linear base colour times vertex colour, straight alpha
 flat in float vRoughness;
+flat in vec2 vGloss;
 out vec4 fragColor;
 
 uniform int uShadowCatcher;
@@ -76,6 +81,22 @@ const vec2 kDisc[12] = vec2[12](
     vec2(0.25000, 0.00000), vec2(-0.31929, 0.29250), vec2(0.04887, -0.55688), vec2(0.40244, 0.52492),
     vec2(-0.73854, -0.13064), vec2(0.69960, -0.44503), vec2(-0.23400, 0.87048), vec2(-0.44627, -0.85927));
 
+// (cos a, sin a) for a in [0, 2pi), within 0.001: the grain of the blur
+// needs no more, and a parabola with one correction costs a few
+// multiplications where the library's sine and cosine, exact over any angle,
+// cost many times that for every pixel of the screen.
+float sineAbout(float x) {  // x in [-pi, pi]
+    float y = 1.2732395 * x - 0.40528473 * x * abs(x);
+    return 0.225 * (y * abs(y) - y) + y;
+}
+vec2 turnOf(float a) {
+    // Half a turn back puts both arguments within [-pi, pi]; the signs undo it.
+    float x = a - 3.1415927;
+    float xc = x + 1.5707963;
+    xc = xc > 3.1415927 ? xc - 6.2831853 : xc;
+    return -vec2(sineAbout(xc), sineAbout(x));
+}
+
 // 1 in full light, 0 in full shadow.
 float keyLightVisibility(vec3 n, float ndotl) {
     if (uShadowOn == 0) return 1.0;
@@ -88,8 +109,8 @@ float keyLightVisibility(vec3 n, float ndotl) {
     // The disc turns from pixel to pixel, so the blur's few taps read as a
     // fine grain instead of banded copies of the shadow's edge.
     float angle = 6.2831853 * fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-    float ca = cos(angle), sa = sin(angle);
-    mat2 turn = mat2(ca, sa, -sa, ca);
+    vec2 cs = turnOf(angle);
+    mat2 turn = mat2(cs.x, cs.y, -cs.y, cs.x);
     float sum = 0.0;
     for (int i = 0; i < 4; ++i)
         sum += texture(uShadowMap, vec3(c.xy + turn * kDisc[i] * uShadowRadius, c.z));
@@ -134,13 +155,15 @@ void main() {
 
     vec3 h = normalize(l + v);
     float gloss = 1.0 - clamp(vRoughness, 0.0, 1.0);
-    float shininess = exp2(gloss * 9.0 + 1.0);
-    float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(h, v), 0.0), 5.0);
-    float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.1327 * fresnel * max(ndotl, 0.0);
-    highlight *= gloss;
+    // Whole powers as products: the same numbers for a fraction of the work.
+    float f = 1.0 - max(dot(h, v), 0.0);
+    float f2 = f * f;
+    float fresnel = 0.04 + 0.96 * (f2 * f2 * f);
+    float highlight = pow(max(dot(n, h), 0.0), vGloss.x) * vGloss.y * fresnel * max(ndotl, 0.0);
 
     // A faint sky-coloured rim keeps the far side of a toy from going flat.
-    float rim = pow(1.0 - ndotv, 3.0) * (0.08 + 0.12 * gloss);
+    float r = 1.0 - ndotv;
+    float rim = r * r * r * (0.08 + 0.12 * gloss);
 
     vec3 color = base.rgb * (uLightColor * diffuse * lit + ambient) + uLightColor * highlight * lit + uSkyColor * rim;
     fragColor = vec4(softShoulder(color), base.a);
@@ -164,7 +187,8 @@ out float vHeight;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vHeight = p.y;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+    // At the far plane, behind everything drawn before it.
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 

@@ -341,6 +341,27 @@ TEST_P(Rendering, PresentCopiesTheFrameToTheWindowUnchanged) {
     EXPECT_TRUE(near({out[0], out[1], out[2]}, frame, 3));
 }
 
+TEST_P(Rendering, PresentAtTheFramesOwnSizeShowsEveryPixelAsTheFrameHasIt) {
+    // A drawable the frame's size takes the copy where the GL allows it; the
+    // picture must come out the same either way, mid-tones and edges alike.
+    renderer_->resize(16, 16);
+    RenderList list = baseList(16, 16);
+    list.backdrop = {{0.95f, 0.85f, 0.9f}, {0.55f, 0.6f, 0.8f}};
+    list.items.push_back({share(makeSphere(0.9f, 16, 8)), nullptr, Mat4(1), {}});
+    list.items.back().material.baseColor = {1.0f, 0.55f, 0.6f, 1};
+    for (int frame = 0; frame < 3; ++frame) {  // the first frames also check the copy
+        const Image img = draw(list);
+        renderer_->present(16, 16);
+        std::uint8_t shown[16 * 16 * 4] = {};
+        glReadPixels(0, 0, 16, 16, GL_RGBA, GL_UNSIGNED_BYTE, shown);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const std::uint8_t* w = &shown[((15 - y) * 16 + x) * 4];  // the window's rows run bottom to top
+                ASSERT_TRUE(near({w[0], w[1], w[2]}, pixel(img, x, y), 1)) << "frame " << frame << " at " << x << ", " << y;
+            }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Gl, Rendering, ::testing::Values(GlApi::Desktop33, GlApi::Gles30),
                          [](const ::testing::TestParamInfo<GlApi>& i) {
                              return i.param == GlApi::Desktop33 ? std::string("Gl33") : std::string("Gles30");
