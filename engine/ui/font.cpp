@@ -21,9 +21,13 @@ const Font& Font::standard() {
     static std::unique_ptr<Font> font;
     if (!font) {
         const std::string path = standardPath();
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
         if (!in) throw std::runtime_error("the UI font " + path + " is missing (the build copies it there)");
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // Read whole in one call: byte by byte, the 760 KB file took a few milliseconds of the first screen.
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(in.tellg()));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
+            throw std::runtime_error("cannot read the UI font " + path);
         font = std::make_unique<Font>(std::move(bytes));
     }
     return *font;

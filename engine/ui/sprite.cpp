@@ -176,7 +176,7 @@ void SpriteLibrary::prefetch(const std::vector<std::string>& names) {
     };
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> helpers;
-    for (std::size_t i = 1; i < std::min({cores, work.size(), std::size_t(8)}); ++i) helpers.emplace_back(worker);
+    for (std::size_t i = 1; i < std::min({cores, work.size(), std::size_t(16)}); ++i) helpers.emplace_back(worker);
     worker();
     for (std::thread& t : helpers) t.join();
 #endif
