@@ -47,8 +47,8 @@ struct ModuleRegistrar {
 // In a module's .cpp: FB_ENGINE_MODULE(AudioSystem, 50) — the class needs a constructor taking Engine&.
 // A factory that returns null (through FB_ENGINE_MODULE_IF) leaves the module out of that engine.
 #define FB_ENGINE_MODULE(C, ORDER)                                                      \
-    static const ::fb::ModuleRegistrar FB_CONCAT(fbModule_, __LINE__){                  \
+    static const ::fb::ModuleRegistrar FB_CONCAT(fbModule_, __COUNTER__){                  \
         ORDER, [](::fb::Engine& e) { return std::unique_ptr<::fb::EngineModule>(new C(e)); }}
 
 #define FB_ENGINE_MODULE_FACTORY(ORDER, FACTORY) \
-    static const ::fb::ModuleRegistrar FB_CONCAT(fbModule_, __LINE__){ORDER, FACTORY}
+    static const ::fb::ModuleRegistrar FB_CONCAT(fbModule_, __COUNTER__){ORDER, FACTORY}

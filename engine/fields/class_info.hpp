@@ -272,5 +272,5 @@ public:                                                                         
 
 // In the class's .cpp: registers the class and opens the body of its describe().
 #define FB_DESCRIBE(C)                                                                 \
-    static const ::fb::ClassRegistrar<C> FB_CONCAT(fbRegistrar_, __LINE__);             \
+    static const ::fb::ClassRegistrar<C> FB_CONCAT(fbRegistrar_, __COUNTER__);             \
     void C::describe([[maybe_unused]] ::fb::Describer<C>& d)

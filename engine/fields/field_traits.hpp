@@ -45,10 +45,7 @@ public:
     // A context that reads a part of a file without knowing which (a component
     // reading its own description once loaded) raises an unplaced error; the
     // builder places it.
-    [[noreturn]] void fail(const std::string& fault) const {
-        if (file.empty()) throw LoadError::unplaced(path, fault);
-        throw LoadError(file, path, fault);
-    }
+    [[noreturn]] void fail(const std::string& fault) const;
     void deferRef(std::string ref, std::function<void(Object*)> apply) {
         fixups.push_back({std::move(ref), file, path, std::move(apply)});
     }
@@ -80,99 +77,69 @@ struct WriteContext {
 template <class T, class Enable = void>
 struct FieldTraits;
 
+// The common types are read and written in field_traits.cpp, once, rather
+// than in every file that describes a field of them.
 template <>
 struct FieldTraits<bool> {
-    static void read(bool& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_boolean()) ctx.fail("expected true or false");
-        v = j.get<bool>();
-    }
-    static nlohmann::json write(const bool& v, const WriteContext&) { return v; }
+    static void read(bool& v, const nlohmann::json& j, ReadContext& ctx);
+    static nlohmann::json write(const bool& v, const WriteContext&);
 };
 
 template <>
 struct FieldTraits<int> {
-    static void read(int& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_number_integer()) ctx.fail("expected an integer");
-        const auto x = j.get<long long>();
-        if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
-            ctx.fail("integer out of range");
-        v = static_cast<int>(x);
-    }
-    static nlohmann::json write(const int& v, const WriteContext&) { return v; }
+    static void read(int& v, const nlohmann::json& j, ReadContext& ctx);
+    static nlohmann::json write(const int& v, const WriteContext&);
 };
+
+namespace detail {
+double readNumber(const nlohmann::json& j, ReadContext& ctx);
+nlohmann::json writeNumber(double v);
+}  // namespace detail
 
 template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
-    static void read(F& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_number()) ctx.fail("expected a number");
-        const double d = j.get<double>();
-        if (!std::isfinite(d)) ctx.fail("expected a finite number");
-        v = static_cast<F>(d);
-    }
-    static nlohmann::json write(const F& v, const WriteContext&) { return v; }
+    static void read(F& v, const nlohmann::json& j, ReadContext& ctx) { v = static_cast<F>(detail::readNumber(j, ctx)); }
+    static nlohmann::json write(const F& v, const WriteContext&) { return detail::writeNumber(v); }
 };
 
 template <>
 struct FieldTraits<std::string> {
-    static void read(std::string& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_string()) ctx.fail("expected a string");
-        v = j.get<std::string>();
-    }
-    static nlohmann::json write(const std::string& v, const WriteContext&) { return v; }
+    static void read(std::string& v, const nlohmann::json& j, ReadContext& ctx);
+    static nlohmann::json write(const std::string& v, const WriteContext&);
 };
-
-namespace detail {
-template <int N>
-void readFloats(float* out, const nlohmann::json& j, ReadContext& ctx, const char* what) {
-    if (!j.is_array() || j.size() != N) ctx.fail(std::string("expected ") + what);
-    for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) ctx.fail(std::string("expected ") + what);
-        out[i] = j[i].get<float>();
-        if (!std::isfinite(out[i])) ctx.fail("expected finite numbers");
-    }
-}
-}  // namespace detail
 
 template <>
 struct FieldTraits<Vec2> {
-    static void read(Vec2& v, const nlohmann::json& j, ReadContext& ctx) { detail::readFloats<2>(&v.x, j, ctx, "[x, y]"); }
-    static nlohmann::json write(const Vec2& v, const WriteContext&) { return {v.x, v.y}; }
+    static void read(Vec2& v, const nlohmann::json& j, ReadContext& ctx);
+    static nlohmann::json write(const Vec2& v, const WriteContext&);
 };
 template <>
 struct FieldTraits<Vec3> {
-    static void read(Vec3& v, const nlohmann::json& j, ReadContext& ctx) {
-        detail::readFloats<3>(&v.x, j, ctx, "[x, y, z]");
-    }
-    static nlohmann::json write(const Vec3& v, const WriteContext&) { return {v.x, v.y, v.z}; }
+    static void read(Vec3& v, const nlohmann::json& j, ReadContext& ctx);
+    static nlohmann::json write(const Vec3& v, const WriteContext&);
 };
 template <>
 struct FieldTraits<Vec4> {
-    static void read(Vec4& v, const nlohmann::json& j, ReadContext& ctx) {
-        detail::readFloats<4>(&v.x, j, ctx, "[x, y, z, w]");
-    }
-    static nlohmann::json write(const Vec4& v, const WriteContext&) { return {v.x, v.y, v.z, v.w}; }
+    static void read(Vec4& v, const nlohmann::json& j, ReadContext& ctx);
+    static nlohmann::json write(const Vec4& v, const WriteContext&);
 };
 // Quaternions are written [x, y, z, w].
 template <>
 struct FieldTraits<Quat> {
-    static void read(Quat& q, const nlohmann::json& j, ReadContext& ctx) {
-        float f[4];
-        detail::readFloats<4>(f, j, ctx, "a quaternion [x, y, z, w]");
-        q = glm::normalize(Quat(f[3], f[0], f[1], f[2]));
-    }
-    static nlohmann::json write(const Quat& q, const WriteContext&) { return {q.x, q.y, q.z, q.w}; }
+    static void read(Quat& q, const nlohmann::json& j, ReadContext& ctx);
+    static nlohmann::json write(const Quat& q, const WriteContext&);
 };
 // Colours: [r, g, b], [r, g, b, a] (0..1, sRGB) or "#rrggbb" / "#rrggbbaa".
 template <>
 struct FieldTraits<Color> {
     static void read(Color& c, const nlohmann::json& j, ReadContext& ctx);
-    static nlohmann::json write(const Color& c, const WriteContext&) { return {c.r, c.g, c.b, c.a}; }
+    static nlohmann::json write(const Color& c, const WriteContext&);
 };
 
 template <>
 struct FieldTraits<nlohmann::json> {
-    static void read(nlohmann::json& v, const nlohmann::json& j, ReadContext&) { v = j; }
-    static nlohmann::json write(const nlohmann::json& v, const WriteContext&) { return v; }
+    static void read(nlohmann::json& v, const nlohmann::json& j, ReadContext&);
+    static nlohmann::json write(const nlohmann::json& v, const WriteContext&);
 };
 
 // Splits "Path#2" into ("Path", 2); the index defaults to 0.
