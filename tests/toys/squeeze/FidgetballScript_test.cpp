@@ -38,7 +38,7 @@ TEST_F(FidgetBall, APressGoesInByFiveStepsHoldsAFifthOfASecondAndComesOutByTen) 
         if (f == 0) EXPECT_EQ(w, 20) << "the first step comes in the frame of the tap";
     }
     EXPECT_EQ(seen, (std::vector<float>{20, 41, 62, 83, 104, 90, 79, 68, 57, 46, 35, 24, 13, 2, -9}));
-    EXPECT_TRUE(armed(*h, kDome));
+    EXPECT_TRUE(colliderArmed(*h, kDome));
     EXPECT_EQ(h->count("sound.play"), 1u);
     ASSERT_EQ(h->count("haptic.impact"), 1u);
     EXPECT_EQ(h->events("haptic.impact")[0]["style"], "soft");
@@ -52,7 +52,7 @@ TEST_F(FidgetBall, TheDomeStaysDisarmedUntilTheLastSpringBackStep) {
     int armedAt = -1;
     for (int f = 1; f < 60 && armedAt < 0; ++f) {
         h->frames(1);
-        if (armed(*h, kDome)) armedAt = int(h->engine().frameCount() - tapped);
+        if (colliderArmed(*h, kDome)) armedAt = int(h->engine().frameCount() - tapped);
         // Taps on the same dome meanwhile do nothing.
         if (f % 7 == 0) tap(kDome);
     }

@@ -12,7 +12,8 @@
 namespace fb::test {
 
 inline float weight(Harness& h, const std::string& path) { return h.component<BlendShapes>(path).blendShapeWeight(0); }
-inline bool armed(Harness& h, const std::string& path) { return h.component<Collider>(path).enabled(); }
+// Whether the object's collider takes taps (a piece is disarmed while it plays).
+inline bool colliderArmed(Harness& h, const std::string& path) { return h.component<Collider>(path).enabled(); }
 inline bool flag(Harness& h, const std::string& path, const std::string& f) {
     return h.component<Animator>(path).getBool(f);
 }

@@ -26,8 +26,8 @@ float degreesFrom(Harness& h, const std::string& path, Vec3 euler) {
 TEST(Octopus, AHeldFingerTurnsItOverAndBackWithoutLifting) {
     auto h = Harness::scene("octopus");
     h->frames(1);
-    ASSERT_TRUE(armed(*h, "Holder/octopus"));
-    ASSERT_FALSE(armed(*h, "Holder/octop2"));
+    ASSERT_TRUE(colliderArmed(*h, "Holder/octopus"));
+    ASSERT_FALSE(colliderArmed(*h, "Holder/octop2"));
     h->fingerDown(0, "Holder/octopus");
     std::vector<float> weights;
     int armedAt = -1;
@@ -35,13 +35,13 @@ TEST(Octopus, AHeldFingerTurnsItOverAndBackWithoutLifting) {
         h->frames(1);
         const float w = weight(*h, "Holder/octopus");
         if (weights.empty() || weights.back() != w) weights.push_back(w);
-        if (f == 0) EXPECT_FALSE(armed(*h, "Holder/octopus")) << "disarmed by the press";
-        if (armedAt < 0 && armed(*h, "Holder/octop2")) {
+        if (f == 0) EXPECT_FALSE(colliderArmed(*h, "Holder/octopus")) << "disarmed by the press";
+        if (armedAt < 0 && colliderArmed(*h, "Holder/octop2")) {
             armedAt = f;
             // Half way through the turn.
             EXPECT_NEAR(degreesFrom(*h, "Holder", {0, 0, 0}), 90, 10);
         }
-        if (w == 5 && armed(*h, "Holder/octopus")) break;
+        if (w == 5 && colliderArmed(*h, "Holder/octopus")) break;
     }
     h->fingerUp(0);
     // 0, 5, …, 95 one a frame; then on the other side at once 100, 95, …, 5.
@@ -52,8 +52,8 @@ TEST(Octopus, AHeldFingerTurnsItOverAndBackWithoutLifting) {
     // 20 steps, 0.2 s, then half of the 0.4 s turn.
     EXPECT_GE(armedAt, 20 + 12 + 11);
     EXPECT_LE(armedAt, 20 + 13 + 13);
-    EXPECT_TRUE(armed(*h, "Holder/octopus"));
-    EXPECT_FALSE(armed(*h, "Holder/octop2"));
+    EXPECT_TRUE(colliderArmed(*h, "Holder/octopus"));
+    EXPECT_FALSE(colliderArmed(*h, "Holder/octop2"));
     h->frames(20);
     EXPECT_LT(degreesFrom(*h, "Holder", {0, 0, 0}), 0.5f);
     EXPECT_EQ(weight(*h, "Holder/octopus"), 5) << "it rests at 5, not 0";
@@ -71,8 +71,8 @@ TEST(Octopus, ATapShowsTheOtherFaceAndWaitsThere) {
     h->frames(90);
     EXPECT_LT(degreesFrom(*h, "Holder", {0, 0, 180}), 0.5f);
     EXPECT_EQ(weight(*h, "Holder/octopus"), 95);
-    EXPECT_TRUE(armed(*h, "Holder/octop2"));
-    EXPECT_FALSE(armed(*h, "Holder/octopus"));
+    EXPECT_TRUE(colliderArmed(*h, "Holder/octop2"));
+    EXPECT_FALSE(colliderArmed(*h, "Holder/octopus"));
     EXPECT_EQ(h->count("sound.play"), 1u);
 }
 
