@@ -89,12 +89,18 @@ StaticsRegistry& StaticsRegistry::instance() {
     return r;
 }
 
-void StaticsRegistry::add(std::string key, std::function<json()> read) { statics_[std::move(key)] = std::move(read); }
+void StaticsRegistry::add(std::string key, std::function<json()> read, std::function<void()> reset) {
+    statics_[std::move(key)] = {std::move(read), std::move(reset)};
+}
 
 json StaticsRegistry::dump() const {
     json out = json::object();
-    for (auto& [k, read] : statics_) out[k] = read();
+    for (auto& [k, s] : statics_) out[k] = s.read();
     return out;
+}
+
+void StaticsRegistry::resetAll() const {
+    for (auto& [k, s] : statics_) s.reset();
 }
 
 }  // namespace fb

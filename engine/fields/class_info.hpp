@@ -94,15 +94,22 @@ private:
     std::map<std::string, const ClassInfo*, std::less<>> classes_;
 };
 
-// Class-wide statics of the game, keyed "Class.field", for the state dump.
+// Class-wide statics of the game, keyed "Class.field", for the state dump. They outlive a scene, as the
+// game means them to; resetAll() puts back the values the process began with, for a run that must play
+// as a fresh start of the game would (the monkey, after other runs in the same process).
 class StaticsRegistry {
 public:
     static StaticsRegistry& instance();
-    void add(std::string key, std::function<json()> read);
+    void add(std::string key, std::function<json()> read, std::function<void()> reset);
     json dump() const;
+    void resetAll() const;
 
 private:
-    std::map<std::string, std::function<json()>> statics_;
+    struct Static {
+        std::function<json()> read;
+        std::function<void()> reset;
+    };
+    std::map<std::string, Static> statics_;
 };
 
 // Starts a routine on a component that must be a behaviour (defined with Behaviour).
@@ -130,9 +137,10 @@ public:
     // A class-wide static, shown in the dump as "Class.name".
     template <class T>
     Describer& classStatic(const char* name, T* variable) {
-        StaticsRegistry::instance().add(info_.name + "." + name, [variable] {
-            return FieldTraits<T>::write(*variable, WriteContext{});
-        });
+        // Described while the process starts, before any game code has run: the value now is the first one.
+        StaticsRegistry::instance().add(
+            info_.name + "." + name, [variable] { return FieldTraits<T>::write(*variable, WriteContext{}); },
+            [variable, first = *variable] { *variable = first; });
         return *this;
     }
 

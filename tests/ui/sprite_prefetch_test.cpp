@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <stb/stb_image_write.h>
-
+#include "engine/render/image.hpp"
 #include "engine/ui/sprite.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -23,7 +22,8 @@ struct PictureFolder {
 
     std::string name(const std::string& picture) const { return sub + "/" + picture; }
     void writePicture(const std::string& picture, int w, int h, std::uint8_t green) const {
-        std::vector<std::uint8_t> px(std::size_t(w) * h * 4);
+        Image img(w, h);
+        std::vector<std::uint8_t>& px = img.pixels;
         for (std::size_t i = 0; i < px.size(); i += 4) {
             px[i] = 200;
             px[i + 1] = green;
@@ -31,7 +31,7 @@ struct PictureFolder {
             px[i + 3] = 255;
         }
         std::filesystem::create_directories(std::filesystem::path(tmp.path()) / sub);
-        ASSERT_TRUE(stbi_write_png(tmp.file(name(picture) + ".png").c_str(), w, h, 4, px.data(), w * 4));
+        writePng(img, tmp.file(name(picture) + ".png"));
     }
 };
 

@@ -544,6 +544,9 @@ Report run(const Options& o) {
     eo.height = o.height;
     eo.scenesDir = o.scenesDir;
     eo.echoLog = false;  // a long run's log lines would bury what matters
+    // A run plays as the game started afresh would, whatever ran before it in this process: its trace,
+    // replayed by a new headless run, must lead to the same state.
+    StaticsRegistry::instance().resetAll();
     {
         Engine engine(eo, std::move(services));
         Monkey monkey(engine, o, report);
