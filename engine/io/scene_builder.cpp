@@ -644,6 +644,21 @@ void forEachInCopyOrder(const Object& o, F&& fn) {
             if (!c->detached() && c->classInfo().behaviour == behaviours) fn(*c, behaviours, slot++);
     }
 }
+
+// What a clone's written-out reference names: "@k" the k-th object of the copy (depth first), "&k" the
+// k-th object outside it.
+Object* cloneReferent(const std::string& ref, const std::vector<Object*>& copies,
+                      const std::vector<Ref<Object>>& outside) {
+    if (ref.size() > 1 && ref[0] == '@') {
+        const std::size_t k = std::stoul(ref.substr(1));
+        return k < copies.size() ? copies[k] : nullptr;
+    }
+    if (ref.size() > 1 && ref[0] == '&') {
+        const std::size_t k = std::stoul(ref.substr(1));
+        return k < outside.size() ? outside[k].get() : nullptr;
+    }
+    return nullptr;
+}
 }  // namespace
 
 struct SceneBuilder::Build::Copier {
@@ -744,17 +759,7 @@ struct SceneBuilder::Build::Copier {
             }
         }
         copyCtx.fixups.clear();
-        b.resolveFixups(0, [this](const std::string& ref, bool*) -> Object* {
-            if (ref.size() > 1 && ref[0] == '@') {
-                const std::size_t k = std::stoul(ref.substr(1));
-                return k < copies.size() ? copies[k] : nullptr;
-            }
-            if (ref.size() > 1 && ref[0] == '&') {
-                const std::size_t k = std::stoul(ref.substr(1));
-                return k < outside.size() ? outside[k].get() : nullptr;
-            }
-            return nullptr;
-        });
+        b.resolveFixups(0, [this](const std::string& ref, bool*) { return cloneReferent(ref, copies, outside); });
     }
 };
 
@@ -892,17 +897,7 @@ Object* SceneBuilder::cloneThroughJson(Build& b, const Object& original, Object*
         for (auto& c : o.transform().children()) list(*c);
     };
     list(*root);
-    b.resolveFixups(0, [&](const std::string& ref, bool*) -> Object* {
-        if (ref.size() > 1 && ref[0] == '@') {
-            const std::size_t k = std::stoul(ref.substr(1));
-            return k < copies.size() ? copies[k] : nullptr;
-        }
-        if (ref.size() > 1 && ref[0] == '&') {
-            const std::size_t k = std::stoul(ref.substr(1));
-            return k < outside.size() ? outside[k].get() : nullptr;
-        }
-        return nullptr;
-    });
+    b.resolveFixups(0, [&](const std::string& ref, bool*) { return cloneReferent(ref, copies, outside); });
     return root;
 }
 
