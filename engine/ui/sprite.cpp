@@ -33,6 +33,17 @@ bool safePictureName(std::string_view name) {
     return true;
 }
 
+// A picture's pixels as RGBA, or none when the file cannot be read (stbi_failure_reason() says why, on
+// the thread that asked).
+std::vector<std::uint8_t> decodeRgba(const std::string& path, int& w, int& h) {
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!pixels) return {};
+    std::vector<std::uint8_t> rgba(pixels, pixels + std::size_t(w) * h * 4);
+    stbi_image_free(pixels);
+    return rgba;
+}
+
 }  // namespace
 
 const std::string& Sprite::name() const {
@@ -70,6 +81,12 @@ SpriteLibrary::SpriteLibrary() {
 void SpriteLibrary::addSearchDir(std::string dir) {
     dirs_.insert(dirs_.begin(), std::move(dir));
     pictureFiles_.reset();
+}
+
+std::string SpriteLibrary::pictureFile(std::string_view name) const {
+    for (const std::string& dir : dirs_)
+        if (std::string path = dir + "/" + std::string(name) + ".png"; fileExists(path)) return path;
+    return {};
 }
 
 bool SpriteLibrary::hasPictureFile(std::string_view name) {
@@ -111,20 +128,15 @@ const SpriteData* SpriteLibrary::find(std::string_view name, std::string* fault)
     }
     if (!safePictureName(name))
         return fail("\"" + std::string(name) + "\" is not a sprite name (letters, digits, _ - . / and no \"..\")");
-    const std::string file = std::string(name) + ".png";
-    for (const std::string& dir : dirs_) {
-        const std::string path = dir + "/" + file;
-        if (!fileExists(path)) continue;
-        int w = 0, h = 0, channels = 0;
-        stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
-        if (!pixels) return fail("cannot read the picture " + path + ": " + stbi_failure_reason());
-        std::vector<std::uint8_t> rgba(pixels, pixels + std::size_t(w) * h * 4);
-        stbi_image_free(pixels);
+    if (const std::string path = pictureFile(name); !path.empty()) {
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgba = decodeRgba(path, w, h);
+        if (rgba.empty()) return fail("cannot read the picture " + path + ": " + stbi_failure_reason());
         return addPicture(name, w, h, std::move(rgba));
     }
     return fail("no sprite \"" + std::string(name) +
-                "\": not a shape (rect, rounded, circle, ring), not an icon/…, and no " + file +
-                " in the sprite folders");
+                "\": not a shape (rect, rounded, circle, ring), not an icon/…, and no " + std::string(name) +
+                ".png in the sprite folders");
 }
 
 const SpriteData* SpriteLibrary::addPicture(std::string_view name, int w, int h, std::vector<std::uint8_t> rgba) {
@@ -152,20 +164,10 @@ void SpriteLibrary::prefetch(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         if (sprites_.count(name) || name.starts_with("icon/") || !safePictureName(name)) continue;
         if (std::any_of(work.begin(), work.end(), [&](const Decode& d) { return d.name == name; })) continue;
-        for (const std::string& dir : dirs_)
-            if (std::string path = dir + "/" + name + ".png"; fileExists(path)) {
-                work.push_back({name, std::move(path)});
-                break;
-            }
+        if (std::string path = pictureFile(name); !path.empty()) work.push_back({name, std::move(path)});
     }
     // Each worker also copies its pixels out, so that filling the new memory is shared out too.
-    auto decode = [](Decode& d) {
-        int channels = 0;
-        if (stbi_uc* pixels = stbi_load(d.path.c_str(), &d.w, &d.h, &channels, 4)) {
-            d.rgba.assign(pixels, pixels + std::size_t(d.w) * d.h * 4);
-            stbi_image_free(pixels);
-        }
-    };
+    auto decode = [](Decode& d) { d.rgba = decodeRgba(d.path, d.w, d.h); };
 #ifdef __EMSCRIPTEN__
     // The browser build runs on one thread.
     for (Decode& d : work) decode(d);

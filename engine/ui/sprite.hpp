@@ -71,6 +71,8 @@ public:
 
 private:
     SpriteLibrary();
+    // The file of the picture of that name in the first folder that has it; "" when none does.
+    std::string pictureFile(std::string_view name) const;
     // Keeps a decoded picture.
     const SpriteData* addPicture(std::string_view name, int w, int h, std::vector<std::uint8_t> rgba);
     std::map<std::string, std::unique_ptr<SpriteData>, std::less<>> sprites_;
